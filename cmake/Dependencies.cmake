@@ -1,0 +1,31 @@
+# Every outside library the project uses, found once and grouped into two interface targets:
+# pd_deps_engine (what the engine layer may reach) and pd_deps_platform (window, GL, sound output).
+
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(SDL2_image CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+find_package(Bullet REQUIRED)            # module mode: the config file Debian ships is broken
+find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+find_package(pugixml CONFIG REQUIRED)
+find_package(glm CONFIG REQUIRED)
+find_package(spdlog CONFIG REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2 egl)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+
+add_library(pd_deps_engine INTERFACE)
+target_include_directories(pd_deps_engine SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(pd_deps_engine INTERFACE
+  ${BULLET_LIBRARIES} SQLite::SQLite3 CURL::libcurl nlohmann_json::nlohmann_json pugixml::pugixml
+  glm::glm spdlog::spdlog Threads::Threads
+  SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image SDL2_mixer::SDL2_mixer
+  PkgConfig::GLES PkgConfig::FONTCONFIG)
+target_compile_definitions(pd_deps_engine INTERFACE GLM_ENABLE_EXPERIMENTAL GLM_FORCE_SILENT_WARNINGS)
+
+add_library(pd_deps_platform INTERFACE)
+target_link_libraries(pd_deps_platform INTERFACE pd_deps_engine)

@@ -1,0 +1,116 @@
+#pragma once
+// Component: a piece of behaviour or data attached to a GameObject, with the lifecycle calls the
+// engine makes (created, enabled, before first frame, per frame, per step, after frame, ...).
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/seq/Routine.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  Component(const Component& other);
+  ~Component() override;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+
+  /// The component's own switch; it only runs while its object is active in the hierarchy too.
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  // --- timed sequences -------------------------------------------------------------------
+  /// Starts a sequence on this component; its first step runs before this returns.
+  RoutineId StartRoutine(const char* name, Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopRoutine(const char* name);
+  void StopAllRoutines();
+
+  // --- delayed and repeating calls (game time) ------------------------------------------
+  template <class T>
+  void Invoke(void (T::*fn)(), float delay);
+  template <class T>
+  void InvokeRepeating(void (T::*fn)(), float delay, float rate);
+  template <class T>
+  void CancelInvoke(void (T::*fn)());
+  void CancelInvoke();
+  template <class T>
+  bool IsInvoking(void (T::*fn)()) const;
+  bool IsInvoking() const;
+
+  /// Deep copy used by Instantiate; ComponentT provides it.
+  virtual std::unique_ptr<Component> Clone() const = 0;
+
+  // --- lifecycle, called by the engine ---------------------------------------------------
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnStart() {}
+  virtual void OnUpdate() {}
+  virtual void OnFixedStep() {}
+  virtual void OnLateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+
+  /// Whether the engine sends this component per-frame calls. Data-only components say no.
+  virtual bool IsBehaviour() const { return true; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  using InvokeKey = std::array<unsigned char, 2 * sizeof(void*)>;
+  template <class T>
+  static InvokeKey KeyOf(void (T::*fn)());
+  void ScheduleInvoke(InvokeKey key, std::function<void()> call, float delay, float rate);
+  void CancelInvokeKey(const InvokeKey& key);
+  bool IsInvokingKey(const InvokeKey& key) const;
+
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;     // OnCreate has run
+  bool started_ = false;     // OnStart has run
+  bool enabledCalled_ = false;  // OnEnable ran more recently than OnDisable
+  bool startQueued_ = false;
+  std::size_t registryIndex_ = static_cast<std::size_t>(-1);
+};
+
+/// Base to derive components from: supplies Clone() by copy construction.
+template <class Derived, class Base = Component>
+class ComponentT : public Base {
+ public:
+  using Base::Base;
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+}  // namespace eng
+
+#include "engine/core/Component.inl"

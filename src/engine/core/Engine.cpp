@@ -1,0 +1,331 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/time/Time.h"
+
+namespace eng {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine() {
+  if (g_current) Log::Error("a second engine was created; the newest one is current");
+  g_current = this;
+  Time::Raw() = Time::State{};
+  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+  persistent_->loaded_ = true;
+  active_ = std::make_unique<Scene>("", -1);
+  active_->loaded_ = true;
+}
+
+Engine::~Engine() {
+  active_.reset();
+  persistent_.reset();
+  systems_.clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::Current() { return *g_current; }
+bool Engine::Exists() { return g_current != nullptr; }
+
+void Engine::AddSystemPtr(std::unique_ptr<System> s) {
+  systems_.push_back(std::move(s));
+  std::stable_sort(systems_.begin(), systems_.end(),
+                   [](auto& a, auto& b) { return a->order() < b->order(); });
+}
+
+// --- scenes -------------------------------------------------------------------------------
+
+void Engine::RegisterScene(std::string name, int buildIndex, SceneBuilder builder) {
+  registry_[std::move(name)] = Registration{buildIndex, std::move(builder)};
+}
+
+std::string Engine::SceneNameAt(int buildIndex) const {
+  for (auto& [name, reg] : registry_)
+    if (reg.buildIndex == buildIndex) return name;
+  return {};
+}
+
+bool Engine::LoadScene(const std::string& name) {
+  if (!registry_.count(name)) {
+    Log::Error("scene '{}' is not registered", name);
+    return false;
+  }
+  pendingLoad_ = name;
+  return true;
+}
+
+bool Engine::LoadScene(int buildIndex) {
+  std::string name = SceneNameAt(buildIndex);
+  if (name.empty()) {
+    Log::Error("no scene at build position {}", buildIndex);
+    return false;
+  }
+  return LoadScene(name);
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+  if (!registry_.count(name)) {
+    Log::Error("scene '{}' is not registered", name);
+    return;
+  }
+  PerformLoad(name);
+}
+
+Scene& Engine::targetScene() { return building_ ? *building_ : *active_; }
+
+void Engine::UnloadActive() {
+  if (!active_) return;
+  for (auto& s : systems_) s->SceneUnloading(*active_);
+  while (!active_->roots_.empty()) DestroyNow(*active_->roots_.back());
+  active_.reset();
+}
+
+void Engine::PerformLoad(const std::string& name) {
+  FlushDestroys();
+  UnloadActive();
+  const Registration& reg = registry_.at(name);
+  active_ = std::make_unique<Scene>(name, reg.buildIndex);
+  building_ = active_.get();
+  reg.builder(*active_);
+  building_ = nullptr;
+  active_->loaded_ = true;
+  for (std::size_t i = 0; i < active_->roots_.size(); ++i) active_->roots_[i]->RefreshActive(true);
+}
+
+void Engine::ForEachRoot(const std::function<void(GameObject&)>& fn) const {
+  for (Scene* s : {active_.get(), persistent_.get()}) {
+    if (!s) continue;
+    for (std::size_t i = 0; i < s->roots_.size(); ++i) fn(*s->roots_[i]);
+  }
+}
+
+std::size_t Engine::ObjectCount() const {
+  std::size_t n = 0;
+  std::function<void(const GameObject&)> count = [&](const GameObject& o) {
+    ++n;
+    for (auto& c : o.children()) count(*c);
+  };
+  ForEachRoot([&](GameObject& root) { count(root); });
+  return n;
+}
+
+// --- behaviours ------------------------------------------------------------------------------
+
+void Engine::RegisterBehaviour(Component& c) {
+  if (!c.IsBehaviour() || c.registryIndex_ != static_cast<std::size_t>(-1)) return;
+  c.registryIndex_ = behaviours_.size();
+  behaviours_.push_back(&c);
+}
+
+void Engine::UnregisterBehaviour(Component& c) {
+  if (c.registryIndex_ < behaviours_.size() && behaviours_[c.registryIndex_] == &c) {
+    behaviours_[c.registryIndex_] = nullptr;
+    behavioursHaveHoles_ = true;
+  }
+  c.registryIndex_ = static_cast<std::size_t>(-1);
+  std::erase(startQueue_, &c);
+}
+
+void Engine::CompactBehaviours() {
+  if (!behavioursHaveHoles_) return;
+  std::erase(behaviours_, nullptr);
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
+  behavioursHaveHoles_ = false;
+}
+
+void Engine::QueueStart(Component& c) {
+  if (c.startQueued_ || c.started_ || !c.IsBehaviour()) return;
+  c.startQueued_ = true;
+  startQueue_.push_back(&c);
+}
+
+void Engine::RunStarts() {
+  // A start may enable more components; they start in this same pass.
+  while (!startQueue_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(startQueue_);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      Component* c = batch[i];
+      if (!c) continue;
+      c->startQueued_ = false;
+      if (c->started_ || !c->isActiveAndEnabled()) continue;
+      c->started_ = true;
+      c->OnStart();
+    }
+  }
+}
+
+template <class Fn>
+void Engine::ForEachBehaviour(Fn fn) {
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    Component* c = behaviours_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) fn(*c);
+  }
+}
+
+// --- destroy ----------------------------------------------------------------------------------
+
+void Engine::QueueDestroy(GameObject& obj, float delay) {
+  destroyObjects_.push_back({&obj, obj.Life(), Time::time() + delay});
+}
+
+void Engine::QueueDestroy(Component& c) {
+  if (dynamic_cast<Transform*>(&c)) {
+    Log::Error("a Transform cannot be destroyed on its own");
+    return;
+  }
+  destroyComponents_.push_back(&c);
+}
+
+void Engine::NotifyDestroyed(Component& c) {
+  for (auto& s : systems_) s->ComponentDestroyed(c);
+  if (c.created_) c.OnDestroy();
+  scheduler_.Forget(c);
+  UnregisterBehaviour(c);
+}
+
+void Engine::DestroyNow(GameObject& obj) {
+  if (obj.activeInHierarchy_) {
+    obj.activeInHierarchy_ = false;
+    obj.Deactivate();
+  }
+  std::vector<Component*> all;
+  obj.CollectComponents(all);
+  for (Component* c : all) NotifyDestroyed(*c);
+  for (Component* c : all) c->MarkDestroyed();
+  std::function<void(GameObject&)> mark = [&](GameObject& o) {
+    o.MarkDestroyed();
+    for (auto& child : o.children_) mark(*child);
+  };
+  mark(obj);
+  auto& list = obj.parent_ ? obj.parent_->children_ : obj.scene_->roots_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &obj; });
+  if (it != list.end()) {
+    std::unique_ptr<GameObject> doomed = std::move(*it);
+    list.erase(it);
+  }
+}
+
+void Engine::FlushDestroys() {
+  const double now = Time::time();
+  // Destroying may queue more destroys (from OnDestroy); run until none is due.
+  for (int round = 0; round < 8; ++round) {
+    std::vector<Component*> comps;
+    comps.swap(destroyComponents_);
+    for (Component* c : comps) {
+      // The component may have gone with its object already.
+      GameObject* owner = c->owner_;
+      bool found = false;
+      if (owner && owner->Alive())
+        for (auto& p : owner->components_) found = found || p.get() == c;
+      if (!found || !c->Alive()) continue;
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+      NotifyDestroyed(*c);
+      c->MarkDestroyed();
+      std::erase_if(owner->components_, [c](auto& p) { return p.get() == c; });
+    }
+    std::vector<DelayedDestroy> due;
+    for (auto it = destroyObjects_.begin(); it != destroyObjects_.end();) {
+      if (!it->life->alive) {
+        it = destroyObjects_.erase(it);
+      } else if (it->due <= now) {
+        due.push_back(*it);
+        it = destroyObjects_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto& d : due)
+      if (d.life->alive) DestroyNow(*d.obj);
+    if (destroyComponents_.empty() &&
+        std::none_of(destroyObjects_.begin(), destroyObjects_.end(),
+                     [now](auto& d) { return d.due <= now && d.life->alive; }))
+      break;
+  }
+  CompactBehaviours();
+}
+
+// --- frame ------------------------------------------------------------------------------------
+
+void Engine::DeliverAppEvents() {
+  std::vector<AppEvent> events;
+  events.swap(appEvents_);
+  for (const AppEvent& e : events) {
+    if (e.kind == AppEvent::Focus) hasFocus_ = e.value;
+    else paused_ = e.value;
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+      Component* c = behaviours_[i];
+      if (!c || !c->isActiveAndEnabled()) continue;
+      if (e.kind == AppEvent::Focus) c->OnApplicationFocus(e.value);
+      else c->OnApplicationPause(e.value);
+    }
+  }
+}
+
+void Engine::RunStep(float dt) {
+  Time::State& clock = Time::Raw();
+  ++clock.stepCount;
+  clock.inFixedStep = true;
+  ForEachBehaviour([](Component& c) { c.OnFixedStep(); });
+  scheduler_.ResumePhysicsStep();
+  for (auto& s : systems_) s->PhysicsStep(dt);
+  clock.inFixedStep = false;
+}
+
+void Engine::Frame(float realSeconds) {
+  Time::State& clock = Time::Raw();
+  // 1. a requested scene load, pending destroys
+  if (pendingLoad_) {
+    std::string name = *pendingLoad_;
+    pendingLoad_.reset();
+    PerformLoad(name);
+  }
+  FlushDestroys();
+
+  // Advance the clock for this frame.
+  ++clock.frameCount;
+  clock.unscaledDeltaTime = std::clamp(realSeconds, 0.0f, Time::kMaxFrame);
+  clock.deltaTime = clock.unscaledDeltaTime * clock.timeScale;
+  clock.unscaledTime += clock.unscaledDeltaTime;
+  clock.time += clock.deltaTime;
+  clock.accumulator += clock.deltaTime;
+
+  // 2. input and app events
+  for (auto& s : systems_) s->PollInput();
+  DeliverAppEvents();
+
+  // 3. before-first-frame calls
+  RunStarts();
+
+  // 4. physics steps
+  while (clock.accumulator >= Time::kFixedStep - 1e-6) {
+    clock.accumulator -= Time::kFixedStep;
+    RunStep(Time::kFixedStep);
+  }
+
+  // 5. per-frame calls, due sequences and delayed calls, then tweens and animators
+  ForEachBehaviour([](Component& c) { c.OnUpdate(); });
+  scheduler_.ResumeFrame();
+  scheduler_.RunDueInvokes();
+  for (auto& s : systems_) s->Update(clock.deltaTime);
+
+  // 6. after-frame calls
+  ForEachBehaviour([](Component& c) { c.OnLateUpdate(); });
+  for (auto& s : systems_) s->LateUpdate();
+
+  // 7. render, end-of-frame sequences, destroys
+  for (auto& s : systems_) s->Render();
+  scheduler_.ResumeEndOfFrame();
+  FlushDestroys();
+}
+
+}  // namespace eng

@@ -1,0 +1,137 @@
+#pragma once
+// The engine: scenes, the frame loop in its fixed order, the lifecycle calls, deferred destroys,
+// the scheduler of sequences and delayed calls, and the plugged-in systems.
+// The order of a frame is written down in docs/frame_order.md.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/System.h"
+#include "engine/seq/Scheduler.h"
+
+namespace eng {
+
+class Component;
+class GameObject;
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine of this process (one at a time).
+  static Engine& Current();
+  static bool Exists();
+
+  // --- scenes ---------------------------------------------------------------------------
+  void RegisterScene(std::string name, int buildIndex, SceneBuilder builder);
+  /// Requests a load by name or build position; it happens at the start of the next frame.
+  bool LoadScene(const std::string& name);
+  bool LoadScene(int buildIndex);
+  /// Loads at once (before the first frame, and in tests).
+  void LoadSceneNow(const std::string& name);
+  Scene* activeScene() const { return active_.get(); }
+  Scene& persistentScene() { return *persistent_; }
+  /// The scene that new objects go into: the one being built, else the active one.
+  Scene& targetScene();
+  bool loadPending() const { return pendingLoad_.has_value(); }
+  int SceneCountInBuild() const { return static_cast<int>(registry_.size()); }
+  /// The registered scene name at a build position, or empty.
+  std::string SceneNameAt(int buildIndex) const;
+
+  // --- frame ----------------------------------------------------------------------------
+  /// Runs one frame of `realSeconds` of wall time.
+  void Frame(float realSeconds);
+
+  // --- systems --------------------------------------------------------------------------
+  /// Adds a system; the engine owns it.
+  template <class T, class... Args>
+  T& AddSystem(Args&&... args) {
+    auto s = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *s;
+    AddSystemPtr(std::move(s));
+    return ref;
+  }
+  template <class T>
+  T* GetSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // --- app events -----------------------------------------------------------------------
+  void QueueFocus(bool hasFocus) { appEvents_.push_back({AppEvent::Focus, hasFocus}); }
+  void QueuePause(bool paused) { appEvents_.push_back({AppEvent::Pause, paused}); }
+  bool hasFocus() const { return hasFocus_; }
+  bool paused() const { return paused_; }
+
+  // --- objects --------------------------------------------------------------------------
+  void QueueDestroy(GameObject& obj, float delay);
+  void QueueDestroy(Component& c);
+  /// Objects alive in the loaded scenes (active or not).
+  std::size_t ObjectCount() const;
+  /// Calls `fn` for every root of the loaded scenes (active scene first).
+  void ForEachRoot(const std::function<void(GameObject&)>& fn) const;
+
+  Scheduler& scheduler() { return scheduler_; }
+  bool building() const { return building_ != nullptr; }
+
+  // --- called by GameObject / Component ---------------------------------------------------
+  void RegisterBehaviour(Component& c);
+  void UnregisterBehaviour(Component& c);
+  void QueueStart(Component& c);
+  void NotifyDestroyed(Component& c);
+
+ private:
+  struct AppEvent {
+    enum Kind { Focus, Pause } kind;
+    bool value;
+  };
+  struct Registration {
+    int buildIndex;
+    SceneBuilder builder;
+  };
+  struct DelayedDestroy {
+    GameObject* obj;
+    std::shared_ptr<LifeToken> life;
+    double due;
+  };
+
+  void AddSystemPtr(std::unique_ptr<System> s);
+  void PerformLoad(const std::string& name);
+  void UnloadActive();
+  void DeliverAppEvents();
+  void RunStarts();
+  void RunStep(float dt);
+  template <class Fn>
+  void ForEachBehaviour(Fn fn);
+  void FlushDestroys();
+  void DestroyNow(GameObject& obj);
+  void CompactBehaviours();
+
+  std::map<std::string, Registration> registry_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  Scene* building_ = nullptr;
+  std::optional<std::string> pendingLoad_;
+  std::vector<std::unique_ptr<System>> systems_;
+  Scheduler scheduler_;
+  std::vector<Component*> behaviours_;
+  bool behavioursHaveHoles_ = false;
+  std::vector<Component*> startQueue_;
+  std::vector<AppEvent> appEvents_;
+  std::vector<Component*> destroyComponents_;
+  std::vector<DelayedDestroy> destroyObjects_;
+  bool hasFocus_ = true;
+  bool paused_ = false;
+};
+
+}  // namespace eng

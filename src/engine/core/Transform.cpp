@@ -1,0 +1,120 @@
+#include "engine/core/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/euler_angles.hpp>
+
+#include "engine/core/GameObject.h"
+
+namespace eng {
+
+Transform* Transform::parent() const {
+  GameObject* p = gameObject().parent();
+  return p ? &p->transform() : nullptr;
+}
+
+std::size_t Transform::childCount() const { return gameObject().children().size(); }
+
+Transform& Transform::GetChild(std::size_t index) const {
+  return gameObject().children().at(index)->transform();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  GameObject* o = gameObject().FindPath(path);
+  return o ? &o->transform() : nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+  gameObject().SetParent(parent ? &parent->gameObject() : nullptr, keepWorld);
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1.0f), localScale_);
+  if (Transform* p = parent()) return p->localToWorldMatrix() * local;
+  return local;
+}
+
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Transform::position() const {
+  if (Transform* p = parent()) return p->TransformPoint(localPosition_);
+  return localPosition_;
+}
+
+Quat Transform::rotation() const {
+  if (Transform* p = parent()) return p->rotation() * localRotation_;
+  return localRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+  if (Transform* p = parent()) return p->lossyScale() * localScale_;
+  return localScale_;
+}
+
+void Transform::SetPosition(const Vec3& world) {
+  if (Transform* p = parent())
+    SetLocalPosition(p->InverseTransformPoint(world));
+  else
+    SetLocalPosition(world);
+}
+
+void Transform::SetRotation(const Quat& world) {
+  if (Transform* p = parent())
+    SetLocalRotation(glm::inverse(p->rotation()) * world);
+  else
+    SetLocalRotation(world);
+}
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+  return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+  return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
+}
+
+void Transform::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+Vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
+void Transform::SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+Vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+
+void Transform::Rotate(const Vec3& eulerDegrees) {
+  SetLocalRotation(localRotation_ * EulerToQuat(eulerDegrees));
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
+  Vec3 d = target - position();
+  if (glm::length(d) < 1e-6f) return;
+  SetRotation(LookRotation(d, worldUp));
+}
+
+Quat LookRotation(const Vec3& forward, const Vec3& up) {
+  float len = glm::length(forward);
+  if (len < 1e-6f) return Quat(1, 0, 0, 0);
+  Vec3 f = forward / len;
+  Vec3 r = glm::cross(up, f);
+  if (glm::length(r) < 1e-6f) r = glm::cross(Vec3(0, 0, 1) == f ? Vec3(1, 0, 0) : Vec3(0, 0, 1), f);
+  r = glm::normalize(r);
+  Vec3 u = glm::cross(f, r);
+  glm::mat3 m(r, u, f);  // columns: right, up, forward
+  return glm::normalize(glm::quat_cast(m));
+}
+
+Quat EulerToQuat(const Vec3& d) {
+  Vec3 r = glm::radians(d);
+  // Applied Z first, then X, then Y: yaw * pitch * roll.
+  return glm::normalize(glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) *
+                        glm::angleAxis(r.z, Vec3(0, 0, 1)));
+}
+
+Vec3 QuatToEuler(const Quat& q) {
+  glm::mat4 m = glm::mat4_cast(q);
+  float x, y, z;
+  glm::extractEulerAngleYXZ(m, y, x, z);
+  Vec3 deg = glm::degrees(Vec3(x, y, z));
+  for (int i = 0; i < 3; ++i)
+    if (deg[i] < 0) deg[i] += 360.0f;
+  return deg;
+}
+
+}  // namespace eng
