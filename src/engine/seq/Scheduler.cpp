@@ -50,20 +50,20 @@ RoutineId Scheduler::Start(Component& owner, const char* name, Routine routine) 
 }
 
 void Scheduler::Resume(std::size_t index) {
+  // Entries are only appended while sequences run (compaction waits for the outermost loop), so
+  // the index stays valid even if the vector grows.
+  ++depth_;
   entries_[index].running = true;
   Routine::Handle h = entries_[index].handle;
-  if (entries_[index].handle == h) {
-    h.promise().wait.kind = WaitKind::None;
-    h.resume();
-  }
-  // The vector may have grown while the sequence ran; find the entry again by handle.
-  auto it = std::find_if(entries_.begin(), entries_.end(), [h](const Entry& e) { return e.handle == h; });
-  it->running = false;
+  h.promise().wait.kind = WaitKind::None;
+  h.resume();
+  Entry& e = entries_[index];
+  e.running = false;
+  --depth_;
   if (h.done()) {
-    it->stopped = true;
+    e.stopped = true;
     if (auto err = h.promise().error) {
-      Log::Error("sequence '{}' ended with an exception", it->name);
-      it->stopped = true;
+      Log::Error("sequence '{}' ended with an exception", e.name);
       std::rethrow_exception(err);
     }
   }
