@@ -1,0 +1,80 @@
+#pragma once
+// The physics queries and world settings: raycasts with layer masks, overlap tests, gravity, the
+// layer collision matrix and whether queries see triggers. Layers 0-31; a mask bit is 1 << layer.
+
+#include <limits>
+#include <vector>
+
+#include "engine/core/Transform.h"
+
+namespace eng {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+
+/// Whether a query reports trigger colliders.
+enum class QueryTriggerInteraction {
+  UseGlobal,  ///< as Physics::queriesHitTriggers() says
+  Ignore,
+  Collide,
+};
+
+struct RaycastHit {
+  Collider* collider = nullptr;
+  Rigidbody* rigidbody = nullptr;  ///< the hit collider's body, or null for a static collider
+  Transform* transform = nullptr;  ///< the hit collider's transform
+  GameObject* gameObject = nullptr;  ///< the hit collider's object
+  Vec3 point{0.0f};
+  Vec3 normal{0.0f};
+  float distance = 0;
+};
+
+class Physics {
+ public:
+  static constexpr int kIgnoreRaycastLayer = 2;
+  static constexpr int kAllLayers = ~0;
+  /// Every layer but "Ignore Raycast" (2): the mask queries use when none is given.
+  static constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
+  static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  static constexpr int LayerMask(int layer) { return 1 << layer; }
+
+  /// The nearest hit along the ray within `maxDistance`. Rays that start inside a collider do not
+  /// hit that collider.
+  static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                      RaycastHit& hit, int layerMask = kDefaultRaycastLayers,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  /// Whether anything is hit (no details).
+  static bool Raycast(const Vec3& origin, const Vec3& direction,
+                      float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  /// Every hit along the ray, nearest first.
+  static std::vector<RaycastHit> RaycastAll(
+      const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+      int layerMask = kDefaultRaycastLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  /// As RaycastAll into a caller's vector (cleared first); returns the number of hits.
+  static int RaycastNonAlloc(const Vec3& origin, const Vec3& direction,
+                             std::vector<RaycastHit>& results, float maxDistance = kInfinity,
+                             int layerMask = kDefaultRaycastLayers,
+                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  /// Colliders touching or inside the sphere.
+  static std::vector<Collider*> OverlapSphere(
+      const Vec3& centre, float radius, int layerMask = kAllLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+  static Vec3 gravity();
+  static void SetGravity(const Vec3& g);
+  /// Makes colliders on layers a and b pass through each other (contacts and triggers alike).
+  static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int a, int b);
+  /// Whether queries report triggers when they say UseGlobal (default true).
+  static bool queriesHitTriggers();
+  static void SetQueriesHitTriggers(bool hit);
+  /// Pushes script-made Transform changes into the world now (always done before a step).
+  static void SyncTransforms();
+  /// Back to gravity (0, -9.81, 0), every layer colliding, queries hitting triggers.
+  static void ResetSettings();
+};
+
+}  // namespace eng
