@@ -1,0 +1,25 @@
+#include "race/JumpRules.h"
+
+namespace race {
+
+TapOutcome DecideTap(const TapState& s) {
+  TapOutcome out;
+  if (s.isClimbing) return out;
+  out.restart = !s.playerActive && s.idle;
+  if (s.isGrounded && s.jumps != 1) {
+    out.jump = TapJump::Single;
+  } else if (s.jumps == 1) {
+    out.jump = (s.doubleJumpHelp && !s.hasDoubleJumpCollider) ? TapJump::GateRefused
+                                                               : TapJump::Double;
+  }
+  return out;
+}
+
+HoleJump DecideHoleJump(float verticalVelocity, int& jumped) {
+  if (verticalVelocity > -2.0f || jumped > 1) return HoleJump::None;
+  HoleJump j = jumped == 0 ? HoleJump::First : HoleJump::Second;
+  ++jumped;
+  return j;
+}
+
+}  // namespace race

@@ -1,0 +1,151 @@
+#include "race/LevelData.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace race {
+namespace {
+
+using nlohmann::json;
+
+glm::vec3 Vec3Of(const json& j, glm::vec3 def) {
+  if (!j.is_array() || j.size() != 3) return def;
+  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+PieceKind KindOf(const std::string& s) {
+  if (s == "ladder") return PieceKind::Ladder;
+  if (s == "rope") return PieceKind::Rope;
+  return PieceKind::Platform;
+}
+
+RoutePiece PieceOf(const json& j) {
+  RoutePiece p;
+  p.kind = KindOf(j.value("kind", std::string("platform")));
+  p.length = j.value("length", p.kind == PieceKind::Platform ? 4.0f : 5.0f);
+  p.width = j.value("width", 3.0f);
+  p.gap = j.value("gap", 0.0f);
+  p.rise = j.value("rise", 0.0f);
+  p.thickness = j.value("thickness", 1.0f);
+  p.color = j.value("color", std::string());
+  return p;
+}
+
+PropEntry PropOf(const json& j) {
+  PropEntry e;
+  e.type = j.at("type").get<std::string>();
+  e.name = j.value("name", std::string());
+  e.at = j.value("at", 0);
+  e.offset = {j.value("x", 0.0f), j.value("y", 0.0f), j.value("z", 0.0f)};
+  if (j.contains("offset")) e.offset = Vec3Of(j["offset"], e.offset);
+  e.json = j;
+  return e;
+}
+
+void ThemeOf(const json& j, LevelTheme& t) {
+  if (j.contains("path")) t.path = j["path"].get<std::vector<std::string>>();
+  t.side = j.value("side", t.side);
+  t.step = j.value("step", t.step);
+  t.accent = j.value("accent", t.accent);
+  t.water = j.value("water", t.water);
+  t.skyTop = j.value("skyTop", t.skyTop);
+  t.skyHorizon = j.value("skyHorizon", t.skyHorizon);
+}
+
+}  // namespace
+
+bool ParseLevel(const std::string& text, LevelData& out, std::string& error) {
+  json j = json::parse(text, nullptr, false, true);
+  if (j.is_discarded() || !j.is_object()) {
+    error = "not a JSON object";
+    return false;
+  }
+  try {
+    out.level = j.value("level", 0);
+    out.title = j.value("title", std::string());
+    out.aiCount = j.value("aiCount", 2);
+    out.isBonusLevel = j.value("isBonusLevel", false);
+    out.failTriggerDepth = j.value("failTriggerDepth", -1);
+    const json reveal = j.value("reveal", json::object());
+    out.pathAnimationType = reveal.value("enabled", false);
+    out.pathType = PathAnimTypeFromName(reveal.value("type", std::string("type1")).c_str());
+    out.orgScale = reveal.value("orgScale", 0.79f);
+    out.revealSpeed = reveal.value("speed", 3.5f);
+    out.aiSpeeds = j.value("aiSpeeds", std::vector<float>{});
+    out.playerSpeed = j.value("playerSpeed", 0.0f);
+    for (const auto& p : j.at("route")) out.route.push_back(PieceOf(p));
+    for (const auto& p : j.value("props", json::array())) out.props.push_back(PropOf(p));
+    ThemeOf(j.value("theme", json::object()), out.theme);
+  } catch (const json::exception& e) {
+    error = e.what();
+    return false;
+  }
+  if (out.route.size() < 2) {
+    error = "a route needs at least two pieces";
+    return false;
+  }
+  if (out.aiCount < 0) out.aiCount = 0;
+  for (const auto& p : out.props) {
+    if (p.at < 0 || p.at >= static_cast<int>(out.route.size())) {
+      error = "prop '" + p.type + "' stands on piece " + std::to_string(p.at) +
+              ", outside the route";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool LoadLevelFile(const std::string& path, LevelData& out, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  out.sourcePath = path;
+  if (!ParseLevel(ss.str(), out, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+std::vector<LevelData> LoadLevelFolder(const std::string& folder,
+                                       std::vector<std::string>& errors) {
+  std::vector<LevelData> levels;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (entry.path().extension() != ".json") continue;
+    LevelData d;
+    std::string error;
+    if (LoadLevelFile(entry.path().string(), d, error)) {
+      levels.push_back(std::move(d));
+    } else {
+      errors.push_back(error);
+    }
+  }
+  if (ec) errors.push_back("cannot list " + folder + ": " + ec.message());
+  std::stable_sort(levels.begin(), levels.end(), [](const LevelData& a, const LevelData& b) {
+    const int ka = a.level > 0 ? a.level : 1 << 30;
+    const int kb = b.level > 0 ? b.level : 1 << 30;
+    return ka != kb ? ka < kb : a.sourcePath < b.sourcePath;
+  });
+  return levels;
+}
+
+glm::vec4 ParseColor(const std::string& hex) {
+  if ((hex.size() != 7 && hex.size() != 9) || hex[0] != '#') return glm::vec4(1.0f);
+  auto byte = [&](std::size_t i) {
+    return static_cast<float>(std::stoi(hex.substr(i, 2), nullptr, 16)) / 255.0f;
+  };
+  try {
+    return {byte(1), byte(3), byte(5), hex.size() == 9 ? byte(7) : 1.0f};
+  } catch (const std::exception&) {
+    return glm::vec4(1.0f);
+  }
+}
+
+}  // namespace race

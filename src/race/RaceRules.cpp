@@ -1,0 +1,40 @@
+#include "race/RaceRules.h"
+
+#include <algorithm>
+
+namespace race {
+
+void ComputeRanks(std::span<const RankInput> in, std::span<int> out) {
+  for (std::size_t a = 0; a < in.size(); ++a) {
+    int rank = 0;
+    for (std::size_t b = 0; b < in.size(); ++b) {
+      if (a == b) continue;
+      if (in[a].currentPoint < in[b].currentPoint) {
+        ++rank;
+      } else if (in[a].currentPoint == in[b].currentPoint &&
+                 in[a].distToNext > in[b].distToNext) {
+        ++rank;
+      }
+    }
+    out[a] = rank;
+  }
+}
+
+int StarsForArrival(int arrival) {
+  if (arrival == 0) return 3;
+  if (arrival == 1) return 2;
+  return 1;
+}
+
+bool EarnsKey(int totalCompletes, int chestToOpenLevels) {
+  return chestToOpenLevels > 0 && totalCompletes % chestToOpenLevels == 0;
+}
+
+int KeysAfterEarning(int held) { return std::clamp(held + 1, 0, 3); }
+
+SafePlace SafePlacement(int c, int count) {
+  const int last = std::max(count - 1, 0);
+  return {std::min(c + 1, last), std::min(c + 2, last)};
+}
+
+}  // namespace race
