@@ -24,7 +24,10 @@ struct DrawItem {
   SpriteRef sprite;      // null: a plain rectangle of `color`
   FillMethod fill = FillMethod::None;
   float fillAmount = 1;  // 0..1
-  bool fillFromEnd = false;  // horizontal: from the right; radial: counter-clockwise
+  bool fillFromEnd = false;  // horizontal: from the right; vertical: from the top;
+                             // radial: counter-clockwise
+  int fillOrigin = 0;        // radial 360 only: where the arc starts, 0 bottom, 1 right, 2 top,
+                             // 3 left (horizontal and vertical say it with fillFromEnd)
   // Text
   std::string text;      // UTF-8
   float fontPixels = 32;

@@ -1,0 +1,141 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/UiLayout.h"
+
+namespace eng::ui {
+
+RectTransform::RectTransform(const RectTransform& other)
+    : ComponentT<RectTransform>(other),
+      anchorMin_(other.anchorMin_),
+      anchorMax_(other.anchorMax_),
+      pivot_(other.pivot_),
+      sizeDelta_(other.sizeDelta_),
+      lastRef_(other.lastRef_),
+      parentSize_(other.parentSize_),
+      lastParent_(other.lastParent_),
+      parentKnown_(other.parentKnown_),
+      copied_(true) {}
+
+RectTransform& RectTransform::Of(GameObject& obj) {
+  if (auto* rt = obj.GetComponent<RectTransform>()) return *rt;
+  return obj.AddComponent<RectTransform>();
+}
+
+void RectTransform::SetAnchorMin(Vec2 v) {
+  RefreshNow();
+  anchorMin_ = v;
+  RefreshNow();
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+  RefreshNow();
+  anchorMax_ = v;
+  RefreshNow();
+}
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+  RefreshNow();
+  anchorMin_ = min;
+  anchorMax_ = max;
+  RefreshNow();
+}
+void RectTransform::SetPivot(Vec2 v) {
+  RefreshNow();
+  pivot_ = v;
+  RefreshNow();
+}
+void RectTransform::SetSizeDelta(Vec2 v) {
+  RefreshNow();
+  sizeDelta_ = v;
+  RefreshNow();
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+  RefreshNow();
+  return Vec2(transform().localPosition()) - lastRef_;
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+  RefreshNow();
+  Vec3 p = transform().localPosition();
+  transform().SetLocalPosition(Vec3(lastRef_ + v, p.z));
+}
+
+void RectTransform::Set(Vec2 aMin, Vec2 aMax, Vec2 pivot, Vec2 anchored, Vec2 sizeDelta) {
+  RefreshNow();
+  anchorMin_ = aMin;
+  anchorMax_ = aMax;
+  pivot_ = pivot;
+  sizeDelta_ = sizeDelta;
+  RefreshNow();
+  SetAnchoredPosition(anchored);
+}
+
+Vec2 RectTransform::SizeIn(Vec2 parentSize) const {
+  return glm::max(parentSize * (anchorMax_ - anchorMin_) + sizeDelta_, Vec2(0.0f));
+}
+
+Vec2 RectTransform::size() const {
+  RefreshNow();
+  return SizeIn(parentKnown_ ? parentSize_ : Vec2(0.0f));
+}
+
+void RectTransform::ApplyParentRect(const GameObject* parent, Vec2 parentMin, Vec2 parentSize) {
+  Vec2 ref = parentMin + parentSize * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+  // Keep the anchored position while the same parent changes shape, for a first layout and for
+  // a copy; after a re-parent the local position set by it is the truth.
+  bool keepAnchored = !parentKnown_ || copied_ || parent == lastParent_;
+  if (keepAnchored) {
+    Vec2 shift = ref - lastRef_;
+    if (shift.x != 0.0f || shift.y != 0.0f) {
+      Vec3 p = transform().localPosition();
+      transform().SetLocalPosition(Vec3(Vec2(p) + shift, p.z));
+    }
+  }
+  lastRef_ = ref;
+  lastParent_ = parent;
+  parentSize_ = parentSize;
+  parentKnown_ = true;
+  copied_ = false;
+}
+
+void RectTransform::SetAsCanvasRoot(Vec2 size) {
+  anchorMin_ = Vec2(0.0f);
+  anchorMax_ = Vec2(0.0f);
+  pivot_ = Vec2(0.5f);
+  sizeDelta_ = size;
+  lastRef_ = Vec2(0.0f);
+  lastParent_ = nullptr;
+  parentSize_ = Vec2(0.0f);
+  parentKnown_ = true;
+  copied_ = false;
+}
+
+void RectTransform::RefreshNow() const {
+  UiNode node;
+  LayoutChain(gameObject(), node);
+}
+
+std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
+  UiNode node;
+  if (!LayoutChain(gameObject(), node)) {
+    // Not under a canvas: the rectangle around the Transform in its own space.
+    node.world = transform().localToWorldMatrix();
+    node.rectSize = SizeIn(parentKnown_ ? parentSize_ : Vec2(0.0f));
+    node.rectMin = -pivot_ * node.rectSize;
+  }
+  return node.Corners();
+}
+
+UiRect RectTransform::ScreenRect() const {
+  auto c = GetWorldCorners();
+  UiRect r{Vec2(c[0]), Vec2(c[0])};
+  for (auto& p : c) {
+    r.min = glm::min(r.min, Vec2(p));
+    r.max = glm::max(r.max, Vec2(p));
+  }
+  return r;
+}
+
+}  // namespace eng::ui
