@@ -15,11 +15,11 @@ struct Material {
   std::shared_ptr<const Image> mainTexture;  // multiplied with `color`; null: colour only
   glm::vec2 mainTextureOffset{0.0f};         // added to the mesh UVs after tiling
   glm::vec2 mainTextureScale{1.0f};          // tiling
-  bool emissive = false;     // drawn at full colour, unlit and without shadow
-  bool transparent = false;  // alpha blended, sorted back to front, no depth writes
+  bool emissive = false;                     // drawn at full colour, unlit and without shadow
+  bool transparent = false;                  // alpha blended, sorted back to front, no depth writes
   bool castShadows = true;
   bool receiveShadows = true;
-  float specular = 0.25f;    // strength of a soft highlight (0: matte)
+  float specular = 0.25f;  // strength of a soft highlight (0: matte)
 
   static std::shared_ptr<Material> Colored(glm::vec4 color) {
     auto m = std::make_shared<Material>();

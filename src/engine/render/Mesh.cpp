@@ -83,8 +83,8 @@ void AddDisc(Mesh& m, float y, float radius, float facing) {
   for (int s = 0; s <= kSegments; ++s) {
     float a = static_cast<float>(s) / kSegments * glm::two_pi<float>();
     glm::vec3 dir(std::sin(a), 0.0f, std::cos(a));
-    m.vertices.push_back({dir * radius + glm::vec3(0, y, 0), n,
-                          {0.5f + dir.x * 0.5f, 0.5f + dir.z * 0.5f}});
+    m.vertices.push_back(
+        {dir * radius + glm::vec3(0, y, 0), n, {0.5f + dir.x * 0.5f, 0.5f + dir.z * 0.5f}});
   }
   for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s)
     m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
@@ -150,13 +150,20 @@ Mesh Quad() {
 
 Mesh Build(PrimitiveType type) {
   switch (type) {
-    case PrimitiveType::Box: return Box();
-    case PrimitiveType::Sphere: return Sphere();
-    case PrimitiveType::Cylinder: return Cylinder();
-    case PrimitiveType::Capsule: return Capsule();
-    case PrimitiveType::Plane: return Plane();
-    case PrimitiveType::Cone: return Cone();
-    case PrimitiveType::Quad: return Quad();
+    case PrimitiveType::Box:
+      return Box();
+    case PrimitiveType::Sphere:
+      return Sphere();
+    case PrimitiveType::Cylinder:
+      return Cylinder();
+    case PrimitiveType::Capsule:
+      return Capsule();
+    case PrimitiveType::Plane:
+      return Plane();
+    case PrimitiveType::Cone:
+      return Cone();
+    case PrimitiveType::Quad:
+      return Quad();
   }
   return Box();
 }

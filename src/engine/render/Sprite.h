@@ -21,28 +21,28 @@ struct Image {
 };
 
 enum class SpriteShape {
-  Picture,      // the image
+  Picture,  // the image
   Rect,
   RoundedRect,  // corner radius in `cornerRadius` (fraction of the shorter side, 0..0.5)
   Circle,
-  Ring,         // circle outline, thickness `thickness` (fraction of the radius)
+  Ring,  // circle outline, thickness `thickness` (fraction of the radius)
   Star,
   Coin,
   Key,
   Chest,
   Heart,
-  Triangle,     // pointing up
-  Arrow,        // pointing right
+  Triangle,  // pointing up
+  Arrow,     // pointing right
   Lock,
   Check,
   Cross,
   Gear,
-  Play,         // a play button triangle pointing right
+  Play,  // a play button triangle pointing right
   Pause,
   Speaker,
-  Note,         // a music note
+  Note,  // a music note
   Trophy,
-  Hand,         // a pointing hand for tutorial panels
+  Hand,  // a pointing hand for tutorial panels
 };
 
 struct Sprite {

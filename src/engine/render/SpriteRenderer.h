@@ -13,11 +13,11 @@ namespace eng {
 
 class SpriteRenderer : public ComponentT<SpriteRenderer>, public AlphaTarget {
  public:
-  SpriteRef sprite;             // null: a plain rectangle of `color`
+  SpriteRef sprite;  // null: a plain rectangle of `color`
   glm::vec4 color{1.0f};
-  glm::vec2 size{1.0f, 1.0f};   // world units, before the transform's scale
-  bool faceCamera = true;       // false: lies in the transform's XY plane
-  int sortingOrder = 0;         // higher is drawn later among sprites at the same depth
+  glm::vec2 size{1.0f, 1.0f};  // world units, before the transform's scale
+  bool faceCamera = true;      // false: lies in the transform's XY plane
+  int sortingOrder = 0;        // higher is drawn later among sprites at the same depth
 
   SpriteRenderer() = default;
   explicit SpriteRenderer(SpriteRef s, glm::vec2 worldSize = glm::vec2(1.0f))

@@ -14,12 +14,12 @@ namespace eng {
 
 class TextMesh : public ComponentT<TextMesh>, public AlphaTarget {
  public:
-  std::string text;            // UTF-8; "\n" starts a new line
+  std::string text;  // UTF-8; "\n" starts a new line
   glm::vec4 color{1.0f};
-  float size = 0.5f;           // height of a line in world units, before the transform's scale
-  bool outline = true;         // a dark outline keeps it readable on any background
-  bool faceCamera = true;      // false: lies in the transform's XY plane
-  int sortingOrder = 1;        // drawn after sprites at the same depth (text on its badge)
+  float size = 0.5f;       // height of a line in world units, before the transform's scale
+  bool outline = true;     // a dark outline keeps it readable on any background
+  bool faceCamera = true;  // false: lies in the transform's XY plane
+  int sortingOrder = 1;    // drawn after sprites at the same depth (text on its badge)
 
   TextMesh() = default;
   explicit TextMesh(std::string t, float lineHeight = 0.5f)

@@ -124,9 +124,9 @@ TEST_F(RenderComponents, RenderSettingsReturnToDefaultsWhenTheSceneUnloads) {
 }
 
 TEST(RenderPrimitives, NormalsPointOutAndWindingAgrees) {
-  for (auto type : {eng::PrimitiveType::Box, eng::PrimitiveType::Sphere,
-                    eng::PrimitiveType::Cylinder, eng::PrimitiveType::Capsule,
-                    eng::PrimitiveType::Cone}) {
+  for (auto type :
+       {eng::PrimitiveType::Box, eng::PrimitiveType::Sphere, eng::PrimitiveType::Cylinder,
+        eng::PrimitiveType::Capsule, eng::PrimitiveType::Cone}) {
     auto mesh = eng::PrimitiveMesh(type);
     SCOPED_TRACE(mesh->name);
     ASSERT_FALSE(mesh->indices.empty());

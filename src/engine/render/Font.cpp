@@ -1,0 +1,272 @@
+#include "engine/render/Font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/render/SignedDistance.h"
+
+namespace eng {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+std::string& DefaultPathSetting() {
+  static std::string path;
+  return path;
+}
+
+std::string FindWithFontconfig() {
+  std::string found;
+  if (!FcInit()) return found;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
+  if (!pattern) return found;
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+      found = reinterpret_cast<const char*>(file);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return found;
+}
+
+std::string FindDefaultFont() {
+  if (!DefaultPathSetting().empty()) return DefaultPathSetting();
+  std::string path = FindWithFontconfig();
+  if (!path.empty()) return path;
+  const char* known = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  std::error_code ec;
+  return std::filesystem::exists(known, ec) ? known : std::string();
+}
+
+}  // namespace
+
+std::u32string DecodeUtf8(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    int extra = 0;
+    char32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+      extra = 1, cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2, cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3, cp = c & 0x07;
+    }
+    bool ok = extra > 0 && i + extra < n;
+    for (int k = 1; ok && k <= extra; ++k) {
+      auto cc = static_cast<unsigned char>(text[i + k]);
+      ok = (cc & 0xC0) == 0x80;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    // Overlong forms, surrogates and values beyond Unicode are malformed too.
+    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+    if (!ok || cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += extra + 1;
+  }
+  return out;
+}
+
+void Font::SetDefaultPath(std::string path) { DefaultPathSetting() = std::move(path); }
+
+Font* Font::Default() {
+  static std::unique_ptr<Font> font;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    std::string path = FindDefaultFont();
+    if (path.empty())
+      Log::Error("no font found: install fonts-dejavu-core or pass --font FILE");
+    else
+      font = Open(path);
+  }
+  return font.get();
+}
+
+std::unique_ptr<Font> Font::Open(const std::string& path) {
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    Log::Error("font engine failed to start: {}", TTF_GetError());
+    return nullptr;
+  }
+  TTF_Font* ttf = TTF_OpenFont(path.c_str(), kBasePixels);
+  if (!ttf) {
+    Log::Error("font '{}' could not be opened: {}", path, TTF_GetError());
+    return nullptr;
+  }
+  TTF_SetFontHinting(ttf, TTF_HINTING_LIGHT);
+  std::unique_ptr<Font> font(new Font());
+  font->font_ = ttf;
+  font->path_ = path;
+  font->ascent_ = static_cast<float>(TTF_FontAscent(ttf));
+  font->descent_ = static_cast<float>(-TTF_FontDescent(ttf));
+  font->lineSkip_ = static_cast<float>(TTF_FontLineSkip(ttf));
+  font->atlas_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+  return font;
+}
+
+Font::~Font() {
+  if (font_ && TTF_WasInit()) TTF_CloseFont(static_cast<TTF_Font*>(font_));
+}
+
+bool Font::Place(int w, int h, int& x, int& y) {
+  if (w > kAtlasSize || h > kAtlasSize) return false;
+  if (shelfX_ + w > kAtlasSize) {
+    shelfY_ += shelfHeight_ + 1;
+    shelfX_ = 0;
+    shelfHeight_ = 0;
+  }
+  if (shelfY_ + h > kAtlasSize) return false;
+  x = shelfX_;
+  y = shelfY_;
+  shelfX_ += w + 1;
+  shelfHeight_ = std::max(shelfHeight_, h);
+  return true;
+}
+
+bool Font::Rasterise(char32_t cp, Glyph& out) {
+  auto* ttf = static_cast<TTF_Font*>(font_);
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  if (TTF_GlyphMetrics32(ttf, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return false;
+  out.advance = static_cast<float>(advance);
+  SDL_Surface* raw = TTF_RenderGlyph32_Blended(ttf, cp, SDL_Color{255, 255, 255, 255});
+  if (!raw) return true;  // nothing to draw (a space): advance only
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  if (!s) return true;
+  // The surface's pen origin: left of it by any negative bearing; the baseline sits at the
+  // ascent, lower when the glyph rises above the ascent.
+  const int originX = -std::min(0, minx);
+  const int baseline = static_cast<int>(ascent_) + std::max(0, maxy - static_cast<int>(ascent_));
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  auto alphaAt = [s](int x, int y) {
+    auto* row = static_cast<const std::uint32_t*>(s->pixels) + y * (s->pitch / 4);
+    return static_cast<std::uint8_t>(row[x] >> 24);
+  };
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x)
+      if (alphaAt(x, y)) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) {
+    SDL_FreeSurface(s);
+    return true;
+  }
+  const int pad = kSpread;
+  const int w = x1 - x0 + 1 + 2 * pad, h = y1 - y0 + 1 + 2 * pad;
+  std::vector<std::uint8_t> coverage(static_cast<std::size_t>(w) * h, 0);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) coverage[(y - y0 + pad) * w + (x - x0 + pad)] = alphaAt(x, y);
+  SDL_FreeSurface(s);
+  int ax = 0, ay = 0;
+  if (!Place(w, h, ax, ay)) {
+    // Full: start the atlas again; glyphs come back as they are needed.
+    Log::Warning("text atlas full: clearing it");
+    glyphs_.clear();
+    std::fill(atlas_.begin(), atlas_.end(), 0);
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    if (!Place(w, h, ax, ay)) return true;
+  }
+  std::vector<std::uint8_t> field = SignedDistanceField(coverage, w, h, kSpread);
+  for (int y = 0; y < h; ++y) std::copy_n(&field[y * w], w, &atlas_[(ay + y) * kAtlasSize + ax]);
+  ++atlasVersion_;
+  out.offset = {static_cast<float>(x0 - pad - originX), static_cast<float>(baseline - (y0 - pad))};
+  out.size = {static_cast<float>(w), static_cast<float>(h)};
+  const float inv = 1.0f / kAtlasSize;
+  out.uvMin = {ax * inv, ay * inv};
+  out.uvMax = {(ax + w) * inv, (ay + h) * inv};
+  return true;
+}
+
+const Font::Glyph& Font::GetGlyph(char32_t cp) {
+  if (auto it = glyphs_.find(cp); it != glyphs_.end()) return it->second;
+  auto* ttf = static_cast<TTF_Font*>(font_);
+  if (cp != kReplacement && cp != U'?' && !TTF_GlyphIsProvided32(ttf, cp))
+    return glyphs_[cp] = GetGlyph(TTF_GlyphIsProvided32(ttf, kReplacement) ? kReplacement : U'?');
+  Glyph g;
+  Rasterise(cp, g);
+  return glyphs_[cp] = g;
+}
+
+TextLayout Font::Layout(std::string_view utf8, float pixelSize, TextAnchor anchor) {
+  TextLayout layout;
+  const float scale = std::max(pixelSize, 0.0f) / kBasePixels;
+  std::u32string text = DecodeUtf8(utf8);
+  auto* ttf = static_cast<TTF_Font*>(font_);
+  // Lay out each line at the origin first, then shift the lines for the anchor.
+  struct Line {
+    std::size_t first, last;
+    float width;
+  };
+  std::vector<Line> lines;
+  float penX = 0, penY = 0;
+  std::size_t lineStart = 0;
+  char32_t prev = 0;
+  for (char32_t cp : text) {
+    if (cp == U'\n') {
+      lines.push_back({lineStart, layout.quads.size(), penX});
+      lineStart = layout.quads.size();
+      penX = 0;
+      penY -= lineSkip_ * scale;
+      prev = 0;
+      continue;
+    }
+    if (cp == U'\r') continue;
+    const Glyph& g = GetGlyph(cp);
+    if (prev) penX += TTF_GetFontKerningSizeGlyphs32(ttf, prev, cp) * scale;
+    prev = cp;
+    if (g.size.x > 0) {
+      glm::vec2 topLeft = glm::vec2(penX, penY) + g.offset * scale;
+      layout.quads.push_back({{topLeft.x, topLeft.y - g.size.y * scale},
+                              {topLeft.x + g.size.x * scale, topLeft.y},
+                              {g.uvMin.x, g.uvMax.y},
+                              {g.uvMax.x, g.uvMin.y}});
+    }
+    penX += g.advance * scale;
+  }
+  lines.push_back({lineStart, layout.quads.size(), penX});
+  const float lineHeight = lineSkip_ * scale;
+  const float height = lineHeight * static_cast<float>(lines.size());
+  // The block's vertical middle is the origin: the first baseline is an ascent below its top.
+  const float firstBaseline = height * 0.5f - ascent_ * scale;
+  for (const Line& line : lines) {
+    layout.size.x = std::max(layout.size.x, line.width);
+    float dx = anchor == TextAnchor::Left     ? 0
+               : anchor == TextAnchor::Center ? -line.width * 0.5f
+                                              : -line.width;
+    for (std::size_t i = line.first; i < line.last; ++i) {
+      layout.quads[i].min += glm::vec2(dx, firstBaseline);
+      layout.quads[i].max += glm::vec2(dx, firstBaseline);
+    }
+  }
+  layout.size.y = height;
+  return layout;
+}
+
+glm::vec2 Font::Measure(std::string_view utf8, float pixelSize) {
+  return Layout(utf8, pixelSize, TextAnchor::Left).size;
+}
+
+}  // namespace eng

@@ -1,0 +1,156 @@
+#include "engine/render/ImageDecode.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+         p[3];
+}
+int BigEndian16(const std::uint8_t* p) { return (p[0] << 8) | p[1]; }
+
+ImageHeader PngHeader(std::span<const std::uint8_t> b) {
+  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (b.size() < 24 || std::memcmp(b.data(), kSignature, 8) != 0) return {};
+  if (std::memcmp(b.data() + 12, "IHDR", 4) != 0) return {};
+  std::uint32_t w = BigEndian32(b.data() + 16), h = BigEndian32(b.data() + 20);
+  if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) return {};
+  return {ImageFormat::Png, static_cast<int>(w), static_cast<int>(h)};
+}
+
+// Walks the JPEG markers up to the first start-of-frame, which holds the size.
+ImageHeader JpegHeader(std::span<const std::uint8_t> b) {
+  if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return {};
+  std::size_t pos = 2;
+  while (pos + 4 <= b.size()) {
+    if (b[pos] != 0xFF) return {};
+    std::uint8_t marker = b[pos + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++pos;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+      pos += 2;
+      continue;
+    }
+    if (marker == 0xD9 || marker == 0xDA) return {};  // image data before any frame header
+    int length = BigEndian16(b.data() + pos + 2);
+    if (length < 2) return {};
+    bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (length < 7 || pos + 9 > b.size()) return {};
+      int h = BigEndian16(b.data() + pos + 5), w = BigEndian16(b.data() + pos + 7);
+      if (w == 0 || h == 0) return {};
+      return {ImageFormat::Jpeg, w, h};
+    }
+    pos += 2 + static_cast<std::size_t>(length);
+  }
+  return {};
+}
+
+std::shared_ptr<Image> FromSurface(SDL_Surface* decoded) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return nullptr;
+  auto image = std::make_shared<Image>();
+  image->width = rgba->w;
+  image->height = rgba->h;
+  image->rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+  const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(
+        image->rgba.data() + y * row,
+        static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+        row);
+  SDL_FreeSurface(rgba);
+  return image;
+}
+
+}  // namespace
+
+ImageHeader ReadImageHeader(std::span<const std::uint8_t> bytes) {
+  ImageHeader h = PngHeader(bytes);
+  return h.format != ImageFormat::Unknown ? h : JpegHeader(bytes);
+}
+
+std::shared_ptr<Image> DecodeImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
+  if (bytes.empty()) {
+    Log::Warning("picture refused: no data");
+    return nullptr;
+  }
+  if (bytes.size() > limits.maxEncodedBytes) {
+    Log::Warning("picture refused: {} bytes is over the limit of {}", bytes.size(),
+                 limits.maxEncodedBytes);
+    return nullptr;
+  }
+  ImageHeader header = ReadImageHeader(bytes);
+  if (header.format == ImageFormat::Unknown) {
+    Log::Warning("picture refused: not a PNG or JPEG");
+    return nullptr;
+  }
+  const std::uint64_t pixels = std::uint64_t(header.width) * std::uint64_t(header.height);
+  if (header.width > limits.maxSide || header.height > limits.maxSide ||
+      pixels > limits.maxPixels) {
+    Log::Warning("picture refused: {}x{} is over the size limit", header.width, header.height);
+    return nullptr;
+  }
+  static const bool started = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), true);
+  (void)started;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return nullptr;
+  // The type is forced so nothing but the checked format's decoder ever sees the bytes.
+  SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, header.format == ImageFormat::Png ? "PNG" : "JPG");
+  if (!decoded) {
+    Log::Warning("picture refused: damaged data ({})", IMG_GetError());
+    return nullptr;
+  }
+  std::shared_ptr<Image> image;
+  if (decoded->w == header.width && decoded->h == header.height) image = FromSurface(decoded);
+  SDL_FreeSurface(decoded);
+  if (!image) Log::Warning("picture refused: decoded size does not match its header");
+  return image;
+}
+
+std::shared_ptr<Image> LoadImageFile(const std::string& path, const ImageLimits& limits) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) {
+    Log::Warning("picture '{}' could not be read", path);
+    return nullptr;
+  }
+  auto size = static_cast<std::uint64_t>(in.tellg());
+  if (size > limits.maxEncodedBytes) {
+    Log::Warning("picture refused: {} bytes is over the limit of {}", size, limits.maxEncodedBytes);
+    return nullptr;
+  }
+  std::vector<std::uint8_t> bytes(size);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  return DecodeImage(bytes, limits);
+}
+
+bool SavePng(const Image& image, const std::string& path) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
+    Log::Error("screenshot '{}' not written: no pixels", path);
+    return false;
+  }
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                         image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  SDL_FreeSurface(s);
+  if (!ok) Log::Error("screenshot '{}' not written: {}", path, IMG_GetError());
+  return ok;
+}
+
+}  // namespace eng
