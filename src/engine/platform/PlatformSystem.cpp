@@ -1,0 +1,15 @@
+#include "engine/platform/PlatformSystem.h"
+
+#include "engine/platform.h"
+#include "engine/platform/Toasts.h"
+#include "engine/time/Time.h"
+
+namespace eng {
+
+void PlatformSystem::Update(float) {
+  const float real = Time::unscaledDeltaTime();
+  Platform::Get().Update(real);
+  Toasts::Update(real);
+}
+
+}  // namespace eng
