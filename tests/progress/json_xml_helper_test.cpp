@@ -1,0 +1,156 @@
+// JSON and XML records: bracket stripping, defaults and unknown members, failed reads leaving the
+// record alone, and file names kept inside the data folders.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "progress/JsonXmlHelper.h"
+#include "progress/LogCapture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Inner {
+  int b = 7;
+  std::string name = "none";
+  static constexpr auto fields = std::tuple{data::Field{"b", &Inner::b},
+                                            data::Field{"name", &Inner::name}};
+};
+struct Holder {
+  Inner a;
+  static constexpr auto fields = std::tuple{data::Field{"a", &Holder::a}};
+};
+struct ListHolder {
+  std::vector<Inner> a;
+  static constexpr auto fields = std::tuple{data::Field{"a", &ListHolder::a}};
+};
+struct Settings {
+  int delayInAds = 30;
+  bool on = true;
+  float scale = 1.5f;
+  std::string link = "x";
+  std::vector<std::string> tags;
+  Inner inner;
+  static constexpr const char* xmlName = "Settings";
+  static constexpr auto fields = std::tuple{
+      data::Field{"delayInAds", &Settings::delayInAds}, data::Field{"on", &Settings::on},
+      data::Field{"scale", &Settings::scale},           data::Field{"link", &Settings::link},
+      data::Field{"tags", &Settings::tags},             data::Field{"inner", &Settings::inner}};
+};
+
+struct TempFolder {
+  fs::path path;
+  TempFolder() {
+    std::string tmpl = (fs::temp_directory_path() / "pd_data_XXXXXX").string();
+    path = mkdtemp(tmpl.data());
+    JsonXmlHelper::SetDataFolder(path.string());
+  }
+  ~TempFolder() {
+    JsonXmlHelper::SetDataFolder(".");
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+}  // namespace
+
+TEST(JsonXmlHelper, WithoutTheArrayFlagBracketsGoSoAOneElementArrayReadsAsItsObject) {
+  Holder h;
+  ASSERT_TRUE(JsonXmlHelper::LoadFromString(h, R"({"a":[{"b":1}]})", false));
+  EXPECT_EQ(h.a.b, 1);
+  EXPECT_EQ(h.a.name, "none");  // absent member: the type's default
+
+  ListHolder l;
+  ASSERT_TRUE(JsonXmlHelper::LoadFromString(l, R"({"a":[{"b":1},{"b":2,"name":"n"}]})", true));
+  ASSERT_EQ(l.a.size(), 2u);
+  EXPECT_EQ(l.a[1].b, 2);
+  EXPECT_EQ(l.a[1].name, "n");
+}
+
+TEST(JsonXmlHelper, MembersMatchByNameUnknownOnesAreIgnoredAndNumbersMayComeAsText) {
+  Settings s;
+  s.link = "kept only if the text has none";
+  ASSERT_TRUE(JsonXmlHelper::LoadJsonValue(
+      s, R"({"delayInAds":"45","unknown":[1,2],"on":0,"tags":["a","b"],"inner":{"b":3}})"));
+  EXPECT_EQ(s.delayInAds, 45);
+  EXPECT_FALSE(s.on);
+  EXPECT_EQ(s.link, "x");  // a newly read record: absent members have the type's defaults
+  EXPECT_EQ(s.tags, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(s.inner.b, 3);
+
+  Settings back;
+  ASSERT_TRUE(JsonXmlHelper::LoadJsonValue(back, JsonXmlHelper::LoadFromObjToString(s)));
+  EXPECT_EQ(back.delayInAds, 45);
+  EXPECT_EQ(back.tags, s.tags);
+}
+
+TEST(JsonXmlHelper, AFailedReadLeavesTheRecordAsItWasAndLogsOneLine) {
+  const char* bad[] = {"{\"delayInAds\": 5,", "[{\"delayInAds\": 5}]", "{\"delayInAds\":\"soon\"}",
+                       "{\"inner\": 5}", "{\"delayInAds\": 99999999999}"};
+  for (const char* text : bad) {
+    Settings s;
+    s.delayInAds = 12;
+    test::LogCapture log;
+    EXPECT_FALSE(JsonXmlHelper::LoadFromString(s, text, true)) << text;
+    EXPECT_EQ(s.delayInAds, 12) << text;
+    EXPECT_EQ(log.errors.size(), 1u) << text;
+  }
+  Settings s;
+  s.delayInAds = 12;
+  test::LogCapture log;
+  EXPECT_FALSE(JsonXmlHelper::LoadJsonValue(s, ""));  // empty text: nothing happens at all
+  EXPECT_EQ(s.delayInAds, 12);
+  EXPECT_TRUE(log.all.empty());
+}
+
+TEST(JsonXmlHelper, FilesRoundTripInsideTheDataFolder) {
+  TempFolder folder;
+  Settings s;
+  s.delayInAds = 60;
+  s.scale = 0.25f;
+  s.tags = {"one", "two"};
+  s.inner.name = "deep";
+
+  Settings fromJson;
+  EXPECT_FALSE(JsonXmlHelper::LoadFromJson(fromJson, "settings"));  // absent: silent, unchanged
+  ASSERT_TRUE(JsonXmlHelper::SetToJson(s, "settings"));
+  EXPECT_TRUE(fs::exists(folder.path / "JSON" / "settings.json"));
+  ASSERT_TRUE(JsonXmlHelper::LoadFromJson(fromJson, "settings"));
+  EXPECT_EQ(fromJson.delayInAds, 60);
+  EXPECT_EQ(fromJson.inner.name, "deep");
+
+  Settings fromXml;
+  {
+    test::LogCapture log;
+    EXPECT_FALSE(JsonXmlHelper::LoadFromXml(fromXml, "settings"));
+    EXPECT_EQ(log.errors, std::vector<std::string>{"File Not Exist"});
+  }
+  ASSERT_TRUE(JsonXmlHelper::SetToXml(s, "settings"));
+  ASSERT_TRUE(JsonXmlHelper::LoadFromXml(fromXml, "settings"));
+  EXPECT_EQ(fromXml.delayInAds, 60);
+  EXPECT_FLOAT_EQ(fromXml.scale, 0.25f);
+  EXPECT_EQ(fromXml.tags, s.tags);
+  EXPECT_EQ(fromXml.inner.name, "deep");
+
+  std::ofstream(folder.path / "XML" / "settings.xml") << "<Settings><delayInAds>x</delayInAds>";
+  test::LogCapture log;
+  EXPECT_FALSE(JsonXmlHelper::LoadFromXml(fromXml, "settings"));
+  EXPECT_EQ(fromXml.delayInAds, 60);
+  EXPECT_EQ(log.errors.size(), 1u);
+}
+
+TEST(JsonXmlHelper, NamesThatWouldLeaveTheDataFoldersAreRefused) {
+  TempFolder folder;
+  Settings s;
+  for (const char* name : {"../escape", "a/b", "..", "a\\b"}) {
+    test::LogCapture log;
+    EXPECT_FALSE(JsonXmlHelper::SetToJson(s, name)) << name;
+    EXPECT_FALSE(JsonXmlHelper::SetToXml(s, name)) << name;
+    EXPECT_FALSE(JsonXmlHelper::LoadFromJson(s, name)) << name;
+    EXPECT_EQ(log.errors.size(), 3u) << name;
+    EXPECT_EQ(log.errors[0], std::string("Data file name refused: ") + name);
+  }
+  EXPECT_FALSE(fs::exists(folder.path / "escape.json"));
+}
