@@ -1,0 +1,58 @@
+#pragma once
+// AudioClip: an immutable piece of 16-bit PCM sound (interleaved channels, a sample rate),
+// made from synthesised samples or loaded from a file. Copies share the same samples.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class AudioClip {
+ public:
+  /// An empty clip: tests false, length 0, plays nothing.
+  AudioClip() = default;
+
+  /// A clip from interleaved float samples in [-1, 1]; values outside are clamped.
+  static AudioClip FromFloat(std::string name, const std::vector<float>& interleaved,
+                             int sampleRate, int channels);
+  /// A clip from interleaved signed 16-bit samples.
+  static AudioClip FromPcm16(std::string name, std::vector<std::int16_t> interleaved,
+                             int sampleRate, int channels);
+  /// Loads a WAV file (or, while the SDL_mixer device is open, any format it decodes, such as
+  /// OGG). On failure logs one line and returns an empty clip.
+  static AudioClip Load(const std::string& path);
+
+  explicit operator bool() const { return data_ && !data_->samples.empty(); }
+  const std::string& name() const;
+  /// Seconds of sound at pitch 1.
+  float length() const;
+  int frequency() const { return data_ ? data_->sampleRate : 0; }
+  int channels() const { return data_ ? data_->channels : 0; }
+  /// Sample frames (one sample per channel each).
+  std::size_t frames() const;
+  std::span<const std::int16_t> samples() const;
+  /// Largest absolute sample as a fraction of full scale (0..1).
+  float Peak() const;
+
+  /// Same samples (copies of one clip compare equal).
+  bool operator==(const AudioClip& other) const { return data_ == other.data_; }
+  /// Identifies the sample data; stays valid while any copy of the clip exists.
+  const void* id() const { return data_.get(); }
+  /// Expires once the last copy of the clip is gone (backends use it to drop cached buffers).
+  std::weak_ptr<const void> Watch() const { return data_; }
+
+ private:
+  struct Data {
+    std::string name;
+    std::vector<std::int16_t> samples;
+    int sampleRate = 0;
+    int channels = 1;
+  };
+  std::shared_ptr<const Data> data_;
+};
+
+}  // namespace eng

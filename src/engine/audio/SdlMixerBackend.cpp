@@ -1,0 +1,187 @@
+#include "engine/audio/SdlMixerBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kInitialChannels = 16;
+
+int MixVolume(float volume) {
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+SdlMixerBackend::SdlMixerBackend(const AudioSettings& settings) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Error("audio: cannot start SDL audio: {}", SDL_GetError());
+    return;
+  }
+  if (Mix_OpenAudio(settings.frequency, MIX_DEFAULT_FORMAT, settings.channels,
+                    settings.bufferFrames) != 0) {
+    Log::Error("audio: cannot open the audio device: {}", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  Mix_QuerySpec(&frequency_, &format_, &channels_);
+  Mix_AllocateChannels(kInitialChannels);
+  channelOwner_.assign(kInitialChannels, 0);
+  open_ = true;
+  Log::Info("audio: {} Hz, {} channels on driver '{}'", frequency_, channels_,
+            SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
+}
+
+SdlMixerBackend::~SdlMixerBackend() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  voices_.clear();
+  for (auto& [key, chunk] : chunks_) Mix_FreeChunk(chunk->chunk);
+  chunks_.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+SdlMixerBackend::Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip, float pitch) {
+  const int pitchKey = static_cast<int>(std::lround(pitch * 100.0f));
+  ChunkKey key{clip.id(), pitchKey};
+  if (auto it = chunks_.find(key); it != chunks_.end()) {
+    if (!it->second->clipLife.expired()) return it->second.get();
+    // Same address, new clip: the old buffer may only go once nothing plays it.
+    if (it->second->voices > 0) return nullptr;
+    Mix_FreeChunk(it->second->chunk);
+    chunks_.erase(it);
+  }
+  // Playing faster is converting from a higher source rate to the device rate.
+  const int sourceRate = std::max(1, static_cast<int>(std::lround(clip.frequency() * pitchKey / 100.0)));
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.channels()), sourceRate,
+                        format_, static_cast<Uint8>(channels_), frequency_) < 0) {
+    Log::Error("audio: cannot convert clip '{}': {}", clip.name(), SDL_GetError());
+    return nullptr;
+  }
+  auto chunk = std::make_unique<Chunk>();
+  const auto samples = clip.samples();
+  const std::size_t bytes = samples.size() * sizeof(std::int16_t);
+  chunk->pcm.resize(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+  std::memcpy(chunk->pcm.data(), samples.data(), bytes);
+  if (cvt.needed) {
+    cvt.buf = chunk->pcm.data();
+    cvt.len = static_cast<int>(bytes);
+    if (SDL_ConvertAudio(&cvt) < 0) {
+      Log::Error("audio: cannot convert clip '{}': {}", clip.name(), SDL_GetError());
+      return nullptr;
+    }
+    chunk->pcm.resize(static_cast<std::size_t>(cvt.len_cvt));
+  } else {
+    chunk->pcm.resize(bytes);
+  }
+  chunk->pcm.shrink_to_fit();
+  chunk->chunk = Mix_QuickLoad_RAW(chunk->pcm.data(), static_cast<Uint32>(chunk->pcm.size()));
+  if (!chunk->chunk) {
+    Log::Error("audio: cannot prepare clip '{}': {}", clip.name(), Mix_GetError());
+    return nullptr;
+  }
+  chunk->clipLife = clip.Watch();
+  Chunk* raw = chunk.get();
+  chunks_[key] = std::move(chunk);
+  return raw;
+}
+
+int SdlMixerBackend::FreeChannel() {
+  for (std::size_t i = 0; i < channelOwner_.size(); ++i)
+    if (channelOwner_[i] == 0 && !Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
+  const int have = static_cast<int>(channelOwner_.size());
+  if (have >= maxChannels_) return -1;
+  const int want = std::min(maxChannels_, have * 2);
+  Mix_AllocateChannels(want);
+  channelOwner_.resize(static_cast<std::size_t>(want), 0);
+  return have;
+}
+
+VoiceId SdlMixerBackend::Start(const AudioClip& clip, const VoiceStart& start) {
+  if (!open_ || !clip) return 0;
+  Chunk* chunk = ChunkFor(clip, start.pitch);
+  if (!chunk) return 0;
+  const int channel = FreeChannel();
+  if (channel < 0) return 0;  // every channel busy: this sound stays silent
+  Mix_Volume(channel, MixVolume(start.volume));
+  if (Mix_PlayChannel(channel, chunk->chunk, start.loop ? -1 : 0) < 0) {
+    Log::Error("audio: cannot play clip '{}': {}", clip.name(), Mix_GetError());
+    return 0;
+  }
+  if (masterPaused_) Mix_Pause(channel);
+  VoiceId id = next_++;
+  if (next_ == 0) next_ = 1;
+  channelOwner_[static_cast<std::size_t>(channel)] = id;
+  ++chunk->voices;
+  voices_[id] = Voice{channel, chunk, false};
+  return id;
+}
+
+void SdlMixerBackend::Release(std::unordered_map<VoiceId, Voice>::iterator it) {
+  channelOwner_[static_cast<std::size_t>(it->second.channel)] = 0;
+  --it->second.chunk->voices;
+  voices_.erase(it);
+}
+
+void SdlMixerBackend::Stop(VoiceId voice) {
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return;
+  Mix_HaltChannel(it->second.channel);
+  Release(it);
+}
+
+void SdlMixerBackend::SetPaused(VoiceId voice, bool paused) {
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return;
+  it->second.paused = paused;
+  if (paused) Mix_Pause(it->second.channel);
+  else if (!masterPaused_) Mix_Resume(it->second.channel);
+}
+
+void SdlMixerBackend::SetVolume(VoiceId voice, float volume) {
+  if (auto it = voices_.find(voice); it != voices_.end())
+    Mix_Volume(it->second.channel, MixVolume(volume));
+}
+
+void SdlMixerBackend::SetMasterVolume(float volume) {
+  if (open_) Mix_MasterVolume(MixVolume(volume));
+}
+
+void SdlMixerBackend::SetMasterPaused(bool paused) {
+  masterPaused_ = paused;
+  if (!open_) return;
+  for (auto& [id, v] : voices_) {
+    if (paused) Mix_Pause(v.channel);
+    else if (!v.paused) Mix_Resume(v.channel);
+  }
+}
+
+void SdlMixerBackend::Update() {
+  if (!open_) return;
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    auto next = std::next(it);
+    if (!Mix_Playing(it->second.channel)) Release(it);
+    it = next;
+  }
+  for (auto it = chunks_.begin(); it != chunks_.end();) {
+    if (it->second->voices == 0 && it->second->clipLife.expired()) {
+      Mix_FreeChunk(it->second->chunk);
+      it = chunks_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,45 @@
+#pragma once
+// The game's sounds, synthesised on first use and cached for the run: the effects of the race
+// and the pages, and the three music tracks (race loop, fail page, level complete).
+
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+class GameClips {
+ public:
+  // effects (each under a second)
+  static const eng::AudioClip& Jump();
+  static const eng::AudioClip& DoubleJump();
+  static const eng::AudioClip& Coin();
+  static const eng::AudioClip& Reappear();
+  static const eng::AudioClip& Barrel();
+  static const eng::AudioClip& Spike();
+  static const eng::AudioClip& Laser();
+  static const eng::AudioClip& FinishWhoosh();
+  static const eng::AudioClip& ButtonClick();
+
+  /// Music track 0 race loop, 1 fail page, 2 level complete; an empty clip otherwise.
+  static const eng::AudioClip& Music(int track);
+  static constexpr int kMusicTracks = 3;
+
+  /// A clip by name ("jump", "double_jump", "coin", "reappear", "barrel", "spike", "laser",
+  /// "finish_whoosh", "button_click", "music_race", "music_fail", "music_complete"); empty if
+  /// unknown.
+  static const eng::AudioClip& ByName(std::string_view name);
+  static const std::vector<std::string_view>& Names();
+
+  // The clip lists of the sound manager, in the index order the race plays them by.
+  /// Effect source 2 (runner): coin, double jump, reappear, barrel, spike, laser.
+  static std::vector<eng::AudioClip> Source2Clips();
+  /// Effect source 3 (buttons and jumps): button click, jump, finish whoosh.
+  static std::vector<eng::AudioClip> Source3Clips();
+  /// Effect source 1 (button sounds): button click.
+  static std::vector<eng::AudioClip> Source1Clips();
+  /// Background tracks 0..2.
+  static std::vector<eng::AudioClip> MusicTracks();
+
+  /// Synthesises every clip now (a loading screen may call it; otherwise clips come on first use).
+  static void Prewarm();
+};
