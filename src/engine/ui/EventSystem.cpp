@@ -95,7 +95,8 @@ void EventSystem::ProcessPointer(const std::vector<UiNode>& nodes) {
     }
   }
   Selectable* s = held.Get();
-  if (s && !s->isActiveAndEnabled()) {
+  // Switched off while held (even if on again by now): the press is cancelled.
+  if (s && (!s->isActiveAndEnabled() || !s->isPressed())) {
     Release(held);
     s = nullptr;
   }
