@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/data/DebugState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Gui.h"
@@ -128,6 +129,8 @@ void AppendDrawItems(const std::vector<UiNode>& nodes, std::vector<DrawItem>& ou
 UiSystem::UiSystem() {
   EventSystem::Reset();
   Gui::Reset();
+  DebugState::Register("buttons", &ButtonsState);
+  DebugState::Register("texts", &TextsState);
 }
 
 void UiSystem::PollInput() {

@@ -27,7 +27,10 @@ class UiScene : public ::testing::Test {
     canvasObject = &GameObject::Create("Canvas");
     canvas = &canvasObject->AddComponent<Canvas>();
   }
-  ~UiScene() override { Input::Reset(); }
+  ~UiScene() override {
+    Input::Reset();
+    SetScreenSize(1080, 1920);
+  }
 
   /// A child rectangle at a fixed pixel position (anchored bottom-left of `parent`).
   GameObject& Box(const char* name, GameObject* parent, glm::vec2 pos, glm::vec2 size) {

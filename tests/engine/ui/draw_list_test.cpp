@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/data/DebugState.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/UiTestScene.h"
 
@@ -136,13 +137,13 @@ TEST_F(DrawList, DebugStateListsVisibleButtonsAndTexts) {
   hidden.SetActive(false);
 
   SetScreenSize(540, 960);
-  auto buttons = ButtonsState();
+  auto buttons = DebugState::SectionValue("buttons");
   ASSERT_EQ(buttons.size(), 1u);
   EXPECT_EQ(buttons[0]["name"], "PlayBtn");
   EXPECT_EQ(buttons[0]["label"], "PLAY");
   // Half scale, and y measured from the top: 960 - (200 + 100) / 2.
   EXPECT_EQ(buttons[0]["rect"], nlohmann::json({50, 810, 150, 50}));
-  auto texts = TextsState();
+  auto texts = DebugState::SectionValue("texts");
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], nlohmann::json({{"name", "Label"}, {"text", "PLAY"}}));
 }
