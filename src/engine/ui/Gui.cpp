@@ -93,7 +93,8 @@ void Gui::DrawTexture(const GuiRect& rect, const SpriteRef& sprite, glm::vec4 co
 
 bool Gui::IsOverControl(glm::vec2 screen) {
   auto& rects = State().lastPass;
-  return std::any_of(rects.begin(), rects.end(), [&](const UiRect& r) { return r.Contains(screen); });
+  return std::any_of(rects.begin(), rects.end(),
+                     [&](const UiRect& r) { return r.Contains(screen); });
 }
 
 void Gui::RunPass() {

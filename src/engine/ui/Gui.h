@@ -20,14 +20,14 @@ struct GuiRect {
 };
 
 struct GuiStyleState {
-  SpriteRef background;          // null: nothing drawn behind the caption
+  SpriteRef background;  // null: nothing drawn behind the caption
   glm::vec4 textColor{1.0f};
 };
 
 struct GuiStyle {
   GuiStyleState normal;
-  GuiStyleState active;          // while held down; an empty background falls back to normal
-  int fontSize = 32;             // pixels
+  GuiStyleState active;  // while held down; an empty background falls back to normal
+  int fontSize = 32;     // pixels
   TextAlign alignment = TextAlign::Center;
   bool outline = false;
 };
@@ -50,7 +50,8 @@ class Gui {
   /// Draws a caption.
   static void Label(const GuiRect& rect, std::string_view text, const GuiStyle& style);
   /// Draws a sprite stretched over the rectangle.
-  static void DrawTexture(const GuiRect& rect, const SpriteRef& sprite, glm::vec4 color = glm::vec4(1));
+  static void DrawTexture(const GuiRect& rect, const SpriteRef& sprite,
+                          glm::vec4 color = glm::vec4(1));
 
   /// Whether a screen point (pixels, origin bottom left) is over a control drawn last frame.
   static bool IsOverControl(glm::vec2 screen);

@@ -17,7 +17,8 @@ RectTransform::RectTransform(const RectTransform& other)
       parentSize_(other.parentSize_),
       lastParent_(other.lastParent_),
       parentKnown_(other.parentKnown_),
-      copied_(true) {}
+      copied_(true),
+      copyVersion_(other.transform().version()) {}
 
 RectTransform& RectTransform::Of(GameObject& obj) {
   if (auto* rt = obj.GetComponent<RectTransform>()) return *rt;
@@ -84,8 +85,10 @@ Vec2 RectTransform::size() const {
 void RectTransform::ApplyParentRect(const GameObject* parent, Vec2 parentMin, Vec2 parentSize) {
   Vec2 ref = parentMin + parentSize * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
   // Keep the anchored position while the same parent changes shape, for a first layout and for
-  // a copy; after a re-parent the local position set by it is the truth.
-  bool keepAnchored = !parentKnown_ || copied_ || parent == lastParent_;
+  // a copy not moved since it was made; after a re-parent, or a move of a fresh copy, the local
+  // position as it stands is the truth.
+  bool unmovedCopy = copied_ && transform().version() == copyVersion_;
+  bool keepAnchored = !parentKnown_ || unmovedCopy || (!copied_ && parent == lastParent_);
   if (keepAnchored) {
     Vec2 shift = ref - lastRef_;
     if (shift.x != 0.0f || shift.y != 0.0f) {

@@ -5,6 +5,7 @@
 // the parent's rectangle changes (a new screen size, new anchors).
 
 #include <array>
+#include <cstdint>
 
 #include <glm/glm.hpp>
 
@@ -23,14 +24,17 @@ struct UiRect {
   glm::vec2 max{0.0f};
   glm::vec2 size() const { return max - min; }
   glm::vec2 center() const { return (min + max) * 0.5f; }
-  bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  bool Contains(glm::vec2 p) const {
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+  }
 };
 
 /// Default: stretched over the whole parent (anchors 0..1, size delta 0, pivot in the middle).
 /// Under a canvas the units are reference pixels (1080x1920 portrait, scaled to the screen).
 /// Before the first layout pass, the Transform's local position is the anchored position.
 /// After Transform::SetParent the local position is taken as it stands; an Instantiate copy keeps
-/// its anchored position under its new parent.
+/// its anchored position under its new parent unless it is moved (say, to a world position)
+/// before it is first laid out there.
 class RectTransform final : public ComponentT<RectTransform> {
  public:
   RectTransform() = default;
@@ -85,6 +89,7 @@ class RectTransform final : public ComponentT<RectTransform> {
   const GameObject* lastParent_ = nullptr;
   bool parentKnown_ = false;
   bool copied_ = false;
+  std::uint32_t copyVersion_ = 0;  // the Transform's version when the copy was made
 };
 
 }  // namespace eng::ui

@@ -16,20 +16,20 @@ enum class TextAlign { Left, Center, Right };
 
 struct DrawItem {
   enum Kind { Image, Text } kind = Image;
-  glm::vec2 min{0.0f};   // bottom-left corner, pixels
-  glm::vec2 max{0.0f};   // top-right corner, pixels
-  float rotationDeg = 0; // about the rectangle's centre
-  glm::vec4 color{1.0f}; // alpha already multiplied by the group alpha
+  glm::vec2 min{0.0f};    // bottom-left corner, pixels
+  glm::vec2 max{0.0f};    // top-right corner, pixels
+  float rotationDeg = 0;  // about the rectangle's centre, counter-clockwise (y up)
+  glm::vec4 color{1.0f};  // alpha already multiplied by the group alpha
   // Image
-  SpriteRef sprite;      // null: a plain rectangle of `color`
+  SpriteRef sprite;  // null: a plain rectangle of `color`
   FillMethod fill = FillMethod::None;
-  float fillAmount = 1;  // 0..1
+  float fillAmount = 1;      // 0..1
   bool fillFromEnd = false;  // horizontal: from the right; vertical: from the top;
                              // radial: counter-clockwise
   int fillOrigin = 0;        // radial 360 only: where the arc starts, 0 bottom, 1 right, 2 top,
                              // 3 left (horizontal and vertical say it with fillFromEnd)
   // Text
-  std::string text;      // UTF-8
+  std::string text;  // UTF-8
   float fontPixels = 32;
   TextAlign align = TextAlign::Center;
   bool outline = false;  // a dark outline around the glyphs

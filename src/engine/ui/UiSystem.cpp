@@ -111,7 +111,8 @@ void AppendDrawItems(const std::vector<UiNode>& nodes, std::vector<DrawItem>& ou
       auto* g = dynamic_cast<const Graphic*>(c.get());
       if (!g || !g->Alive() || !g->enabled()) continue;
       glm::vec4 tint(1.0f);
-      if (std::find(dimmed.begin(), dimmed.end(), g) != dimmed.end()) tint = Selectable::kDisabledTint;
+      if (std::find(dimmed.begin(), dimmed.end(), g) != dimmed.end())
+        tint = Selectable::kDisabledTint;
       DrawItem item;
       if (auto* img = dynamic_cast<const Image*>(g))
         item = ImageItem(*img, n, tint);
@@ -180,6 +181,15 @@ std::vector<VisibleButton> VisibleButtons() {
   return out;
 }
 
+std::optional<VisibleButton> FindVisibleButton(std::string_view nameOrLabel) {
+  auto buttons = VisibleButtons();
+  for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+    if (it->name == nameOrLabel) return *it;
+  for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+    if (it->label == nameOrLabel) return *it;
+  return std::nullopt;
+}
+
 std::vector<VisibleText> VisibleTexts() {
   std::vector<VisibleText> out;
   if (!Engine::Exists()) return out;
@@ -203,8 +213,9 @@ nlohmann::json ButtonsState() {
     auto px = [](float v) { return static_cast<int>(std::lround(v)); };
     list.push_back({{"name", b.name},
                     {"label", b.label},
-                    {"rect", {px(b.rect.min.x), px(height - b.rect.max.y), px(b.rect.size().x),
-                              px(b.rect.size().y)}}});
+                    {"rect",
+                     {px(b.rect.min.x), px(height - b.rect.max.y), px(b.rect.size().x),
+                      px(b.rect.size().y)}}});
   }
   return list;
 }

@@ -5,7 +5,9 @@
 // order, then the immediate-mode GUI on top. It also publishes the "buttons" and "texts"
 // sections of the debug state.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -42,6 +44,9 @@ struct VisibleButton {
 };
 /// Every visible, interactable button or toggle, in drawing order.
 std::vector<VisibleButton> VisibleButtons();
+/// The topmost visible button whose object name is `nameOrLabel`, else the topmost whose label
+/// is; tap its rect's centre to click it the way a player would.
+std::optional<VisibleButton> FindVisibleButton(std::string_view nameOrLabel);
 
 struct VisibleText {
   Text* widget = nullptr;

@@ -39,7 +39,8 @@ class UiScene : public ::testing::Test {
     return o;
   }
   /// A button with an image that counts its clicks in `clicks`.
-  Button& MakeButton(const char* name, GameObject* parent, glm::vec2 pos, glm::vec2 size, int& clicks) {
+  Button& MakeButton(const char* name, GameObject* parent, glm::vec2 pos, glm::vec2 size,
+                     int& clicks) {
     GameObject& o = Box(name, parent, pos, size);
     o.AddComponent<Image>();
     Button& b = o.AddComponent<Button>();

@@ -143,6 +143,9 @@ TEST_F(DrawList, DebugStateListsVisibleButtonsAndTexts) {
   EXPECT_EQ(buttons[0]["label"], "PLAY");
   // Half scale, and y measured from the top: 960 - (200 + 100) / 2.
   EXPECT_EQ(buttons[0]["rect"], nlohmann::json({50, 810, 150, 50}));
+  ASSERT_TRUE(FindVisibleButton("PLAY"));
+  EXPECT_EQ(FindVisibleButton("PLAY")->button, &play);
+  EXPECT_FALSE(FindVisibleButton("LockedBtn"));
   auto texts = DebugState::SectionValue("texts");
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], nlohmann::json({{"name", "Label"}, {"text", "PLAY"}}));

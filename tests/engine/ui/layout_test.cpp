@@ -46,7 +46,8 @@ TEST_F(LayoutTest, AnchoredRectsFollowTheScreenSize) {
   EXPECT_NEAR(canvas->scaleFactor(), f, 1e-5f);
   ExpectRect(RectTransform::Of(topRight).ScreenRect(), {2160 - 110 * f, 1920 - 110 * f},
              {2160 - 10 * f, 1920 - 10 * f});
-  ExpectRect(RectTransform::Of(panel).ScreenRect(), {40 * f, 40 * f}, {2160 - 40 * f, 1920 - 40 * f});
+  ExpectRect(RectTransform::Of(panel).ScreenRect(), {40 * f, 40 * f},
+             {2160 - 40 * f, 1920 - 40 * f});
 }
 
 TEST_F(LayoutTest, TransformMovesScalesAndRotatesWidgets) {
@@ -90,6 +91,12 @@ TEST_F(LayoutTest, CopiesKeepTheirAnchoredPositionUnderANewParent) {
   GameObject& copy = Instantiate(item, &right);
   EXPECT_EQ(RectTransform::Of(copy).anchoredPosition(), glm::vec2(10, 0));
   ExpectRect(RectTransform::Of(copy).ScreenRect(), {750, 240}, {770, 260});
+
+  // A copy placed at a world position (a coin flying from the runner) stays where it was put.
+  GameObject& placed = Instantiate(item, &right);
+  placed.transform().SetPosition({600, 100, 0});
+  ExpectRect(RectTransform::Of(placed).ScreenRect(), {590, 90}, {610, 110});
+  EXPECT_EQ(RectTransform::Of(placed).anchoredPosition(), glm::vec2(-150, -150));
 }
 
 }  // namespace
