@@ -1,0 +1,45 @@
+// The physics system: owns the world and runs it at each fixed step.
+#include "engine/physics/PhysicsSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/World.h"
+
+namespace eng {
+
+namespace {
+PhysicsSystem* g_system = nullptr;
+}
+
+namespace physics_detail {
+World* CurrentWorld() { return g_system ? &g_system->world() : nullptr; }
+}  // namespace physics_detail
+
+PhysicsSystem::PhysicsSystem() {
+  Physics::ResetSettings();
+  world_ = std::make_unique<physics_detail::World>();
+  g_system = this;
+  if (!Engine::Exists()) return;
+  // Bodies and colliders enabled before the system existed join the world now.
+  Engine::Current().ForEachRoot([this](GameObject& root) {
+    for (Rigidbody* rb : root.GetComponentsInChildren<Rigidbody>())
+      if (rb->isActiveAndEnabled()) world_->AddBody(*rb);
+    for (Collider* c : root.GetComponentsInChildren<Collider>())
+      if (c->isActiveAndEnabled()) world_->AddCollider(*c);
+  });
+}
+
+PhysicsSystem::~PhysicsSystem() {
+  if (g_system == this) g_system = nullptr;
+  world_.reset();
+}
+
+PhysicsSystem* PhysicsSystem::Current() { return g_system; }
+
+void PhysicsSystem::PhysicsStep(float dt) { world_->Step(dt); }
+
+std::size_t PhysicsSystem::bodyCount() const { return world_->bodyCount(); }
+std::size_t PhysicsSystem::colliderCount() const { return world_->colliderCount(); }
+
+}  // namespace eng

@@ -1,0 +1,209 @@
+#pragma once
+// The Bullet world behind PhysicsSystem: one record per registered body and collider, transform
+// sync before a step, pose write-back after it, event collection and dispatch, and queries.
+// Engine-internal: game code reaches physics only through Rigidbody, Collider and Physics.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace eng::physics_detail {
+
+/// Changes whenever any Transform from an object up to (not including) `stopAt` changes.
+struct Stamp {
+  std::uint64_t sum = ~0ull;
+  const GameObject* parent = nullptr;
+  bool operator==(const Stamp&) const = default;
+};
+Stamp StampOf(const GameObject& obj, const GameObject* stopAt = nullptr);
+
+/// The size of a shape after the object's scale; a change means the shape is rebuilt.
+struct ShapeKey {
+  ColliderShape type = ColliderShape::Box;
+  Vec3 dims{0.0f};
+  int axis = 1;
+  bool operator==(const ShapeKey&) const = default;
+};
+
+enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
+
+struct ColliderRecord {
+  Collider* collider = nullptr;
+  std::uint32_t id = 0;
+  std::size_t slot = 0;
+  BodyRecord* body = nullptr;  // null: static
+  ShapeKey key;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // static colliders and every trigger
+  int childIndex = -1;  // solid collider on a body: its index in the body's compound
+  btTransform localToBody = btTransform::getIdentity();
+  Vec3 scale{1.0f};
+  Stamp stamp;
+  int layer = 0;
+  bool trigger = false;
+  bool pendingRebind = false;
+};
+
+struct BodyRecord {
+  Rigidbody* rigidbody = nullptr;
+  std::uint32_t id = 0;
+  std::size_t slot = 0;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderRecord*> children;  // parallel to the compound's children
+  std::vector<ColliderRecord*> triggers;  // trigger colliders that ride on this body
+  Stamp stamp;
+  Vec3 scale{1.0f};
+  bool hasMoveTarget = false;
+  btTransform moveTarget = btTransform::getIdentity();
+  bool kinematic = false;
+  btVector3 velocityBeforeStep{0, 0, 0};
+};
+
+/// The process-wide physics settings (they outlive worlds, and are reset when a system starts).
+struct Settings {
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+  std::uint32_t collisionMask[32];
+  bool queriesHitTriggers = true;
+  Settings();
+};
+Settings& GlobalSettings();
+
+/// One touching pair of colliders found in a step (a has the lower id).
+struct PairEntry {
+  std::uint64_t key = 0;
+  ColliderRecord* a = nullptr;
+  ColliderRecord* b = nullptr;
+  bool trigger = false;
+  int contactCount = 0;
+  btVector3 pointOnB[Collision::kMaxContacts];
+  btVector3 normalTowardA[Collision::kMaxContacts];
+  float distance[Collision::kMaxContacts] = {};
+};
+
+enum class EventKind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
+
+struct Event {
+  EventKind kind = EventKind::TriggerEnter;
+  Ref<Collider> a, b;
+  Ref<Rigidbody> bodyA, bodyB;  // the body each collider belonged to when the event arose
+  int contactCount = 0;
+  Vec3 point[Collision::kMaxContacts];
+  Vec3 normalTowardA[Collision::kMaxContacts];
+  float distance[Collision::kMaxContacts] = {};
+  Vec3 velA{0.0f}, velB{0.0f};  // linear velocities before the step
+};
+
+class World {
+ public:
+  World();
+  ~World();
+
+  // --- registration (called by the components) ---------------------------------------------
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void AddBody(Rigidbody& rb);
+  void RemoveBody(Rigidbody& rb);
+  /// Rebuilds a collider's shape or trigger flag after a setter changed it.
+  void ColliderChanged(Collider& c);
+  void BodySettingsChanged(Rigidbody& rb);
+
+  // --- body access ------------------------------------------------------------------------
+  static btRigidBody* BodyOf(const Rigidbody& rb);
+  Rigidbody* AttachedBody(const Collider& c) const;
+  Bounds BoundsOf(const Collider& c) const;
+  /// The point of a collider's shape nearest to a world point (the point itself when inside).
+  static Vec3 ClosestPoint(const Collider& c, const Vec3& worldPoint);
+
+  // --- stepping ---------------------------------------------------------------------------
+  void SyncTransforms();
+  void Step(float dt);
+  void ApplyGravity();
+  void ApplyLayerMatrix();
+
+  // --- queries ----------------------------------------------------------------------------
+  bool Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit* hit,
+               int mask, bool hitTriggers);
+  int RaycastAll(const Vec3& origin, const Vec3& dir, float maxDistance,
+                 std::vector<RaycastHit>& out, int mask, bool hitTriggers);
+  void OverlapSphere(const Vec3& centre, float radius, int mask, bool hitTriggers,
+                     std::vector<Collider*>& out);
+
+  std::size_t bodyCount() const { return bodies_.size(); }
+  std::size_t colliderCount() const { return colliders_.size(); }
+
+  /// The collider a Bullet object (and compound child index) stands for, or null.
+  ColliderRecord* Resolve(const btCollisionObject* obj, int childIndex) const;
+  btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+
+ private:
+  // registration helpers
+  BodyRecord* FindOwnerBody(const Collider& c) const;
+  void Attach(ColliderRecord& rec, BodyRecord* body);
+  void Detach(ColliderRecord& rec);
+  void ProcessRebinds();
+  bool RebuildShape(ColliderRecord& rec);
+  void ReattachAll(BodyRecord& body);
+  void AddOwnObject(ColliderRecord& rec, const btTransform& pose);
+  void RemoveOwnObject(ColliderRecord& rec);
+  void AddToCompound(BodyRecord& body, ColliderRecord& rec);
+  void RemoveFromCompound(BodyRecord& body, ColliderRecord& rec);
+  void RefreshBody(BodyRecord& body);
+  void RefreshFilter(btCollisionObject& obj, std::uint32_t group, std::uint32_t mask);
+  std::uint32_t BodyGroup(const BodyRecord& body) const;
+  void FreeCollider(ColliderRecord* rec);
+
+  // sync helpers
+  void SyncBody(BodyRecord& body);
+  void SyncColliderObject(ColliderRecord& rec);
+  void UpdateLayers(ColliderRecord& rec);
+  void WriteBack();
+  void WakeBodiesNear(const btVector3& min, const btVector3& max);
+
+  // events
+  void CollectPairs();
+  void DiffPairs();
+  void Dispatch();
+  void EndPairsOf(ColliderRecord& rec);
+  void QueueEvent(EventKind kind, const PairEntry& pair);
+  void Deliver(const Event& e);
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  std::unique_ptr<btEmptyShape> emptyShape_;
+
+  std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+  std::vector<std::unique_ptr<BodyRecord>> bodies_;
+  std::vector<ColliderRecord*> rebinds_;
+  std::uint32_t nextId_ = 1;
+
+  std::vector<PairEntry> current_, previous_;
+  std::vector<Event> events_;
+  std::vector<Event> dispatching_;
+  std::vector<ColliderRecord*> scratch_;
+};
+
+/// The world of the live PhysicsSystem, or null.
+World* CurrentWorld();
+
+inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 ToVec(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+}  // namespace eng::physics_detail

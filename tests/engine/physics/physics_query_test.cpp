@@ -1,0 +1,94 @@
+// Raycasts: layer masks, the trigger setting, rays starting inside a collider, per-collider
+// layers of a compound body, and every hit in order.
+#include "physics_test_util.h"
+
+namespace physics_test {
+namespace {
+
+using Queries = PhysicsFixture;
+using eng::Physics;
+using eng::QueryTriggerInteraction;
+
+TEST_F(Queries, RaycastRespectsMaskAndTriggerSetting) {
+  Box("Step", Vec3(0, 0, 5), Vec3(1, 1, 1), 8);
+  Box("Obstacle", Vec3(0, 0, 3), Vec3(1, 1, 1), 10);
+  Box("Coin", Vec3(0, 0, 2), Vec3(1, 1, 1), 8, true);
+  const Vec3 origin(0, 0, 0), fwd(0, 0, 1);
+  struct Case {
+    int mask;
+    QueryTriggerInteraction triggers;
+    bool globalHitsTriggers;
+    const char* expect;  // null: no hit
+    float distance;
+  };
+  const Case cases[] = {
+      {Physics::LayerMask(8), QueryTriggerInteraction::UseGlobal, true, "Coin", 1.5f},
+      {Physics::LayerMask(8), QueryTriggerInteraction::Ignore, true, "Step", 4.5f},
+      {Physics::LayerMask(8), QueryTriggerInteraction::UseGlobal, false, "Step", 4.5f},
+      {Physics::LayerMask(8), QueryTriggerInteraction::Collide, false, "Coin", 1.5f},
+      {Physics::LayerMask(10), QueryTriggerInteraction::UseGlobal, true, "Obstacle", 2.5f},
+      {256 | 1024 | 2048 | 4096, QueryTriggerInteraction::Ignore, true, "Obstacle", 2.5f},
+      {Physics::LayerMask(11), QueryTriggerInteraction::Collide, true, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mask " << c.mask << " expect " << (c.expect ? c.expect : "-"));
+    Physics::SetQueriesHitTriggers(c.globalHitsTriggers);
+    eng::RaycastHit hit;
+    bool any = Physics::Raycast(origin, fwd, 10.0f, hit, c.mask, c.triggers);
+    ASSERT_EQ(any, c.expect != nullptr);
+    if (!any) continue;
+    EXPECT_EQ(hit.gameObject->Name(), c.expect);
+    EXPECT_EQ(hit.collider, hit.gameObject->GetComponent<eng::BoxCollider>());
+    EXPECT_EQ(hit.transform, &hit.gameObject->transform());
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_NEAR(hit.point.z, c.distance, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+  }
+  Physics::SetQueriesHitTriggers(true);
+  // Too short a ray reaches nothing; a longer one hits everything, nearest first.
+  EXPECT_FALSE(Physics::Raycast(origin, fwd, 1.4f));
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 0, 5), fwd, 10.0f, Physics::LayerMask(8)));  // from inside
+  auto all = Physics::RaycastAll(origin, fwd, 10.0f);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].gameObject->Name(), "Coin");
+  EXPECT_EQ(all[1].gameObject->Name(), "Obstacle");
+  EXPECT_EQ(all[2].gameObject->Name(), "Step");
+  auto inside = Physics::OverlapSphere(Vec3(0, 0, 2), 0.1f);
+  ASSERT_EQ(inside.size(), 1u);
+  EXPECT_EQ(inside[0]->gameObject().Name(), "Coin");
+}
+
+TEST_F(Queries, RayStartingInsideAColliderPassesOutOfIt) {
+  Box("Ground", Vec3(0, -0.5f, 0), Vec3(10, 1, 10), 8);
+  eng::Rigidbody& body = CapsuleBody("Body", Vec3(0, 1, 0), 9);
+  // The ground probe of a runner starts inside its own capsule.
+  eng::RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(body.transform().position(), Vec3(0, -1, 0), 1.5f, hit));
+  EXPECT_EQ(hit.gameObject->Name(), "Ground");
+  EXPECT_NEAR(hit.distance, 1.0f, 1e-3f);
+  // From outside the body is hit, and reports its rigid body.
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10.0f, hit));
+  EXPECT_EQ(hit.rigidbody, &body);
+  EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+}
+
+TEST_F(Queries, EachColliderOfABodyKeepsItsOwnLayer) {
+  auto& root = eng::GameObject::Create("Cart");
+  root.transform().SetPosition(Vec3(0, 0, 5));
+  root.AddComponent<eng::BoxCollider>();
+  auto& rb = root.AddComponent<eng::Rigidbody>();
+  rb.SetIsKinematic(true);
+  Box("Bumper", Vec3(0, 0, 3.5f), Vec3(1, 1, 1), 10, false, &root);
+  eng::RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), 10.0f, hit, Physics::LayerMask(0)));
+  EXPECT_EQ(hit.gameObject->Name(), "Cart");
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), 10.0f, hit, Physics::LayerMask(10)));
+  EXPECT_EQ(hit.gameObject->Name(), "Bumper");
+  EXPECT_EQ(hit.rigidbody, &rb);
+  EXPECT_EQ(hit.collider->attachedRigidbody(), &rb);
+  EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace physics_test
