@@ -170,6 +170,9 @@ std::vector<VisibleButton> VisibleButtons() {
       if (g && &g->gameObject() == n.object && Opacity(g, n) <= 0) continue;
       UiRect r = n.Bounds();
       if (r.size().x <= 0 || r.size().y <= 0) continue;
+      // Covered by a popup or another widget: a tap on it would not reach it.
+      if (Gui::IsOverControl(r.center()) || EventSystem::Raycast(nodes, r.center()).handler != sel)
+        continue;
       VisibleButton b;
       b.button = sel;
       b.name = n.object->Name();

@@ -42,7 +42,8 @@ struct VisibleButton {
   std::string label;  // text of the first Text on or under it, or ""
   UiRect rect;        // screen pixels, origin bottom left
 };
-/// Every visible, interactable button or toggle, in drawing order.
+/// Every visible, interactable button or toggle that a tap on its centre reaches (not covered
+/// by a popup or another widget), in drawing order.
 std::vector<VisibleButton> VisibleButtons();
 /// The topmost visible button whose object name is `nameOrLabel`, else the topmost whose label
 /// is; tap its rect's centre to click it the way a player would.

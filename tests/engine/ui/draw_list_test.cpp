@@ -143,6 +143,10 @@ TEST_F(DrawList, DebugStateListsVisibleButtonsAndTexts) {
   EXPECT_EQ(buttons[0]["label"], "PLAY");
   // Half scale, and y measured from the top: 960 - (200 + 100) / 2.
   EXPECT_EQ(buttons[0]["rect"], nlohmann::json({50, 810, 150, 50}));
+  GameObject& popup = Box("Popup", nullptr, {0, 0}, {300, 960});  // covers the left buttons
+  popup.AddComponent<Image>();
+  EXPECT_EQ(ButtonsState().size(), 0u);
+  popup.SetActive(false);
   ASSERT_TRUE(FindVisibleButton("PLAY"));
   EXPECT_EQ(FindVisibleButton("PLAY")->button, &play);
   EXPECT_FALSE(FindVisibleButton("LockedBtn"));
