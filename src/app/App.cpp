@@ -1,7 +1,71 @@
 #include "app/App.h"
 
+#include <chrono>
+#include <csignal>
+
+#include "app/CommandLine.h"
+#include "app/EngineSetup.h"
+#include "app/Headless.h"
+#include "app/Loop.h"
+#include "app/Windowed.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/time/Random.h"
+#include "scenes/Scenes.h"
 
 namespace app {
-int Main(int, char**) { return 0; }
+
+namespace {
+
+void OnSignal(int) { RequestQuit(); }
+
+/// Log file, seed, data folder, save data and the scripted input; false on a fatal problem.
+bool Prepare(const RunOptions& o) {
+  if (!o.logFile.empty() && !eng::Log::OpenFile(o.logFile)) return false;
+  const bool fixedFrames = o.headless || o.drive;
+  const auto clockSeed = static_cast<std::uint64_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count());
+  eng::Random::Seed(o.seed ? *o.seed : fixedFrames ? 0 : clockSeed);
+  eng::Platform::SetDataFolder(o.dataDir.empty() ? eng::Platform::DefaultDataFolder() : o.dataDir);
+  eng::Prefs::Open(eng::Platform::DataFolder());
+  if (!o.inputFile.empty()) {
+    std::string error;
+    auto script = ScriptedInput::Load(o.inputFile, error);
+    if (!script) {
+      eng::Log::Error("--input {}: {}", o.inputFile, error);
+      return false;
+    }
+    SetScript(std::make_unique<ScriptedInput>(std::move(*script)));
+  }
+  return true;
 }
+
+int Play(const RunOptions& o) {
+  InstallPlatformServices(o);
+  eng::Engine engine;
+  InstallEngineSystems(engine, o);
+  scenes::RegisterAll(engine);
+  engine.LoadSceneNow(engine.SceneNameAt(0));
+  const int status = (o.headless || o.drive) ? RunHeadless(engine, o) : RunWindowed(engine, o);
+  if (!o.stateOut.empty() && !WriteStateFile(o.stateOut)) return 1;
+  return status;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  RunOptions options;
+  if (auto exit = ParseCommandLine(argc, argv, options)) return *exit;
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  if (!Prepare(options)) return 2;
+  const int status = Play(options);
+  SetScript(nullptr);
+  eng::Platform::Uninstall();
+  eng::Prefs::Close();
+  return status;
+}
+
+}  // namespace app

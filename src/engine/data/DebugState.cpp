@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include <fmt/format.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/Prefs.h"
@@ -21,7 +23,10 @@ nlohmann::json PrefsJson() {
   for (const Prefs::Entry& e : Prefs::AllEntries()) {
     switch (e.type) {
       case Prefs::Entry::Int: prefs[e.key] = {{"type", "int"}, {"value", e.i}}; break;
-      case Prefs::Entry::Float: prefs[e.key] = {{"type", "float"}, {"value", e.f}}; break;
+      case Prefs::Entry::Float:
+        // The shortest text that reads back as the same float: 0.1f shows as 0.1.
+        prefs[e.key] = {{"type", "float"}, {"value", std::stod(fmt::format("{}", e.f))}};
+        break;
       case Prefs::Entry::String: prefs[e.key] = {{"type", "string"}, {"value", e.s}}; break;
     }
   }

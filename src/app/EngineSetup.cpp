@@ -1,0 +1,50 @@
+#include "app/EngineSetup.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/data/DebugState.h"
+#include "engine/input/Input.h"
+#include "engine/platform.h"
+#include "engine/platform/NotificationBook.h"
+#include "engine/platform/PlatformSystem.h"
+#include "engine/platform/Toasts.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/DesktopServices.h"
+
+namespace app {
+
+namespace {
+
+bool Headless(const RunOptions& o) { return o.headless || o.drive; }
+
+nlohmann::json PlatformState() {
+  nlohmann::json toasts = nlohmann::json::array();
+  for (const eng::Toast& t : eng::Toasts::All())
+    toasts.push_back({{"text", t.text}, {"timeLeft", t.timeLeft}});
+  nlohmann::json notifications = nlohmann::json::array();
+  for (const auto& n : eng::Platform::Get().ScheduledNotifications())
+    notifications.push_back(eng::ToJson(n));
+  nlohmann::json j = {{"toasts", toasts},
+                      {"notifications", notifications},
+                      {"screen", {eng::Platform::ScreenWidth(), eng::Platform::ScreenHeight()}}};
+  if (auto* headless = platform::HeadlessPlatform::Current()) j["calls"] = headless->CallsJson();
+  return j;
+}
+
+}  // namespace
+
+void InstallPlatformServices(const RunOptions& options) {
+  if (Headless(options))
+    eng::Platform::Install(std::make_unique<platform::HeadlessPlatform>());
+  else
+    eng::Platform::Install(std::make_unique<platform::DesktopServices>(eng::Platform::DataFolder()));
+}
+
+void InstallEngineSystems(eng::Engine& engine, const RunOptions& /*options*/) {
+  engine.AddSystem<eng::InputSystem>();
+  engine.AddSystem<eng::PlatformSystem>();
+  eng::DebugState::Register("platform", PlatformState);
+}
+
+}  // namespace app

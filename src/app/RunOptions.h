@@ -1,0 +1,31 @@
+#pragma once
+// The program's options as given on the command line (see podium-dash --help).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct RunOptions {
+  std::string dataDir;                // empty: the per-user default folder
+  std::optional<std::uint64_t> seed;  // empty: fixed in headless runs, from the clock otherwise
+  bool headless = false;              // no window, no sound, fixed frame length
+  std::optional<double> seconds;      // run this long (clock seconds), then exit
+  std::string inputFile;              // scripted input, JSON lines
+  std::string stateOut;               // JSON dump of the final state
+  std::string screenshot;             // picture of the last frame (needs a window)
+  std::string logFile;
+  bool drive = false;                 // JSON commands on stdin, replies on stdout
+  std::string fontFile;               // empty: found through fontconfig
+  int width = 0;                      // screen size in pixels; 0: the loop's default
+  int height = 0;
+
+  /// Frame length of headless and driven runs.
+  static constexpr float kFixedFrame = 1.0f / 60.0f;
+  /// Screen size of headless runs when none is given (the portrait reference resolution).
+  static constexpr int kHeadlessWidth = 1080;
+  static constexpr int kHeadlessHeight = 1920;
+};
+
+}  // namespace app

@@ -1,0 +1,110 @@
+#include "app/ScriptedInput.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "app/InputActions.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kEventNames[] = {"tap", "key", "click", "focus", "pause"};
+
+/// Checks one event object; returns an error text or empty.
+std::string Check(const nlohmann::json& j) {
+  if (!j.is_object()) return "each line must be a JSON object";
+  if (!j.contains("t") || !j["t"].is_number() || j["t"].get<double>() < 0)
+    return "\"t\" must be a number of seconds >= 0";
+  int events = 0;
+  for (const char* n : kEventNames) events += j.contains(n);
+  if (events != 1) return "each line needs exactly one of tap, key, click, focus, pause";
+  if (j.contains("tap") && !(j["tap"].is_array() && j["tap"].size() == 2))
+    return "\"tap\" must be [x, y]";
+  if (j.contains("key") && (!j["key"].is_string() ||
+                            eng::KeyFromName(j["key"].get<std::string>()) == eng::Key::None))
+    return "unknown key";
+  if (j.contains("click") && !j["click"].is_string() &&
+      !(j["click"].is_object() && (j["click"].contains("name") || j["click"].contains("label"))))
+    return "\"click\" must be a name or {\"name\"} / {\"label\"}";
+  for (const char* flag : {"focus", "pause"})
+    if (j.contains(flag) && !j[flag].is_boolean()) return std::string(flag) + " must be a bool";
+  return {};
+}
+
+}  // namespace
+
+std::optional<ScriptedInput> ScriptedInput::Load(const std::string& path, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot read " + path;
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), error);
+}
+
+std::optional<ScriptedInput> ScriptedInput::Parse(const std::string& text, std::string& error) {
+  ScriptedInput script;
+  std::istringstream lines(text);
+  std::string line;
+  for (int n = 1; std::getline(lines, line); ++n) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    std::string problem = j.is_discarded() ? "not valid JSON" : Check(j);
+    if (!problem.empty()) {
+      error = "line " + std::to_string(n) + ": " + problem;
+      return std::nullopt;
+    }
+    script.events_.push_back({j["t"].get<double>(), std::move(j), n});
+  }
+  std::stable_sort(script.events_.begin(), script.events_.end(),
+                   [](const Event& a, const Event& b) { return a.t < b.t; });
+  return script;
+}
+
+void ScriptedInput::Feed(double frameEndTime) {
+  // Keys pressed by the last frame are released in this one.
+  for (int k : pendingKeyUps_) eng::Input::QueueKey(static_cast<eng::Key>(k), false);
+  pendingKeyUps_.clear();
+  while (next_ < events_.size() && events_[next_].t <= frameEndTime + 1e-6) Apply(events_[next_++]);
+}
+
+void ScriptedInput::Apply(const Event& e) {
+  const nlohmann::json& j = e.body;
+  std::string error;
+  if (j.contains("tap")) {
+    const std::string units = j.value("units", "");
+    if (auto p = ResolvePoint(j["tap"][0], j["tap"][1], units, error)) QueueTapAt(*p);
+  } else if (j.contains("key")) {
+    const eng::Key key = eng::KeyFromName(j["key"].get<std::string>());
+    eng::Input::QueueKey(key, true);
+    pendingKeyUps_.push_back(static_cast<int>(key));
+  } else if (j.contains("click")) {
+    const auto& c = j["click"];
+    std::optional<ScreenPoint> p;
+    if (c.is_string()) {
+      const std::string s = c.get<std::string>();
+      std::string byLabel;
+      p = FindButton(&s, nullptr, error);
+      if (!p) p = FindButton(nullptr, &s, byLabel);
+    } else {
+      const std::string name = c.value("name", ""), label = c.value("label", "");
+      p = FindButton(c.contains("name") ? &name : nullptr, c.contains("name") ? nullptr : &label,
+                     error);
+    }
+    if (p) QueueTapAt(*p);
+  } else if (j.contains("focus")) {
+    eng::Engine::Current().QueueFocus(j["focus"].get<bool>());
+  } else if (j.contains("pause")) {
+    eng::Engine::Current().QueuePause(j["pause"].get<bool>());
+  }
+  if (!error.empty()) eng::Log::Warning("input line {} skipped: {}", e.line, error);
+}
+
+}  // namespace app
