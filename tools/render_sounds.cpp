@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
   for (std::string_view name : GameClips::Names()) {
     const auto t0 = std::chrono::steady_clock::now();
     const eng::AudioClip& clip = GameClips::ByName(name);
+    clip.samples();  // music is lazy: time its synthesis too
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     total += ms;

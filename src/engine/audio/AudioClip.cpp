@@ -40,17 +40,53 @@ std::string BaseName(const std::string& path) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-}  // namespace
-
-AudioClip AudioClip::FromFloat(std::string name, const std::vector<float>& interleaved,
-                               int sampleRate, int channels) {
+std::vector<std::int16_t> ToPcm16(const std::vector<float>& interleaved) {
   std::vector<std::int16_t> pcm(interleaved.size());
   for (std::size_t i = 0; i < interleaved.size(); ++i) {
     float v = std::clamp(interleaved[i], -1.0f, 1.0f);
     pcm[i] = static_cast<std::int16_t>(std::lrint(v * 32767.0f));
   }
-  return FromPcm16(std::move(name), std::move(pcm), sampleRate, channels);
+  return pcm;
 }
+
+}  // namespace
+
+const std::vector<std::int16_t>& AudioClip::Data::Samples() const {
+  std::call_once(made, [this] {
+    if (!make) return;
+    samples = ToPcm16(make());
+    samples.resize(frames * static_cast<std::size_t>(channels), 0);
+    make = nullptr;
+    ready = true;
+  });
+  return samples;
+}
+
+AudioClip AudioClip::FromFloat(std::string name, const std::vector<float>& interleaved,
+                               int sampleRate, int channels) {
+  return FromPcm16(std::move(name), ToPcm16(interleaved), sampleRate, channels);
+}
+
+AudioClip AudioClip::Lazy(std::string name, int sampleRate, int channels, std::size_t frames,
+                          Generator make) {
+  AudioClip clip;
+  if (sampleRate <= 0 || channels <= 0 || !make) {
+    Log::Error("audio clip '{}' has no valid format ({} Hz, {} channels)", name, sampleRate,
+               channels);
+    return clip;
+  }
+  auto data = std::make_shared<Data>();
+  data->name = std::move(name);
+  data->sampleRate = sampleRate;
+  data->channels = channels;
+  data->frames = frames;
+  data->make = std::move(make);
+  data->ready = false;
+  clip.data_ = std::move(data);
+  return clip;
+}
+
+bool AudioClip::ready() const { return !data_ || data_->ready; }
 
 AudioClip AudioClip::FromPcm16(std::string name, std::vector<std::int16_t> interleaved,
                                int sampleRate, int channels) {
@@ -67,6 +103,7 @@ AudioClip AudioClip::FromPcm16(std::string name, std::vector<std::int16_t> inter
   data->samples = std::move(interleaved);
   data->sampleRate = sampleRate;
   data->channels = channels;
+  data->frames = data->samples.size() / static_cast<std::size_t>(channels);
   clip.data_ = std::move(data);
   return clip;
 }
@@ -113,9 +150,7 @@ AudioClip AudioClip::Load(const std::string& path) {
 
 const std::string& AudioClip::name() const { return data_ ? data_->name : kEmptyName; }
 
-std::size_t AudioClip::frames() const {
-  return data_ ? data_->samples.size() / static_cast<std::size_t>(data_->channels) : 0;
-}
+std::size_t AudioClip::frames() const { return data_ ? data_->frames : 0; }
 
 float AudioClip::length() const {
   return data_ ? static_cast<float>(frames()) / static_cast<float>(data_->sampleRate) : 0.0f;
@@ -123,7 +158,8 @@ float AudioClip::length() const {
 
 std::span<const std::int16_t> AudioClip::samples() const {
   if (!data_) return {};
-  return {data_->samples.data(), data_->samples.size()};
+  const auto& samples = data_->Samples();
+  return {samples.data(), samples.size()};
 }
 
 float AudioClip::Peak() const {

@@ -2,9 +2,12 @@
 // AudioClip: an immutable piece of 16-bit PCM sound (interleaved channels, a sample rate),
 // made from synthesised samples or loaded from a file. Copies share the same samples.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,11 +25,17 @@ class AudioClip {
   /// A clip from interleaved signed 16-bit samples.
   static AudioClip FromPcm16(std::string name, std::vector<std::int16_t> interleaved,
                              int sampleRate, int channels);
+  using Generator = std::function<std::vector<float>()>;
+  /// A clip of known length whose samples are made on first need (played on a sound device,
+  /// samples() or Peak()); until then it costs nothing, so silent runs never synthesise it.
+  /// `make` returns interleaved floats; they are cut or padded to `frames` frames. Thread-safe.
+  static AudioClip Lazy(std::string name, int sampleRate, int channels, std::size_t frames,
+                        Generator make);
   /// Loads a WAV file (or, while the SDL_mixer device is open, any format it decodes, such as
   /// OGG). On failure logs one line and returns an empty clip.
   static AudioClip Load(const std::string& path);
 
-  explicit operator bool() const { return data_ && !data_->samples.empty(); }
+  explicit operator bool() const { return data_ && data_->frames > 0; }
   const std::string& name() const;
   /// Seconds of sound at pitch 1.
   float length() const;
@@ -35,6 +44,8 @@ class AudioClip {
   /// Sample frames (one sample per channel each).
   std::size_t frames() const;
   std::span<const std::int16_t> samples() const;
+  /// Whether the samples exist yet (false only for a lazy clip not yet needed).
+  bool ready() const;
   /// Largest absolute sample as a fraction of full scale (0..1).
   float Peak() const;
 
@@ -48,9 +59,15 @@ class AudioClip {
  private:
   struct Data {
     std::string name;
-    std::vector<std::int16_t> samples;
     int sampleRate = 0;
     int channels = 1;
+    std::size_t frames = 0;
+    // Filled at creation, or once by `make` for a lazy clip.
+    mutable std::vector<std::int16_t> samples;
+    mutable Generator make;
+    mutable std::once_flag made;
+    mutable std::atomic<bool> ready{true};
+    const std::vector<std::int16_t>& Samples() const;
   };
   std::shared_ptr<const Data> data_;
 };

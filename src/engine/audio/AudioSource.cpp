@@ -13,6 +13,8 @@ namespace eng {
 namespace {
 constexpr float kMinPitch = 0.05f;
 constexpr float kMaxPitch = 3.0f;
+// Frame times summed in float fall a hair short of round lengths; a microsecond is enough.
+constexpr float kSlack = 1e-5f;
 }  // namespace
 
 AudioSource::AudioSource(const AudioSource& other)
@@ -146,20 +148,20 @@ void AudioSource::Advance(float realSeconds) {
   if (paused_ || realSeconds <= 0) return;
   if (state_ == State::Delayed) {
     delayLeft_ -= realSeconds;
-    if (delayLeft_ > 0) {
+    if (delayLeft_ > kSlack) {
       realSeconds = 0;
     } else {
       StartVoice(0);
-      realSeconds = -delayLeft_;  // the part of the frame after the delay ran out
+      realSeconds = std::max(0.0f, -delayLeft_);  // the part of the frame after the delay
       delayLeft_ = 0;
     }
   }
   if (state_ == State::Playing) {
     position_ += realSeconds * playPitch_;
     const float length = clip_.length();
-    if (position_ >= length) {
+    if (position_ + kSlack >= length) {
       if (playLoop_ && length > 0) {
-        position_ = std::fmod(position_, length);
+        position_ = std::max(0.0f, std::fmod(position_ + kSlack, length) - kSlack);
       } else {
         if (voice_) AudioSystem::ActiveBackend().Stop(voice_);
         voice_ = 0;
@@ -172,7 +174,7 @@ void AudioSource::Advance(float realSeconds) {
   AudioBackend& backend = AudioSystem::ActiveBackend();
   std::erase_if(oneShots_, [&](OneShot& s) {
     s.remaining -= realSeconds;
-    if (s.remaining > 0) return false;
+    if (s.remaining > kSlack) return false;
     if (s.voice) backend.Stop(s.voice);
     return true;
   });

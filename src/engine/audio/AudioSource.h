@@ -60,7 +60,8 @@ class AudioSource final : public ComponentT<AudioSource> {
   void OnUpdate() override;
   void OnDestroy() override;
 
-  /// Advances the timing by `realSeconds` (the per-frame call does this with the frame's real time).
+  /// Advances the timing by `realSeconds` (the per-frame call does this with the frame's real
+  /// time).
   void Advance(float realSeconds);
 
  private:

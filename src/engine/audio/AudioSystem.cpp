@@ -23,8 +23,10 @@ void AudioListener::SetPause(bool paused) { g_pause = paused; }
 AudioSystem::AudioSystem(const AudioSettings& settings) {
   if (settings.backend == AudioBackendKind::Sdl) {
     auto sdl = std::make_unique<SdlMixerBackend>(settings);
-    if (sdl->ok()) backend_ = std::move(sdl);
-    else Log::Warning("audio: no sound device, playing silently");
+    if (sdl->ok())
+      backend_ = std::move(sdl);
+    else
+      Log::Warning("audio: no sound device, playing silently");
   }
   if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
   if (g_current) Log::Error("audio: a second audio system was created; the newest one is current");

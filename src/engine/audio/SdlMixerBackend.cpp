@@ -62,7 +62,8 @@ SdlMixerBackend::Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip, float p
     chunks_.erase(it);
   }
   // Playing faster is converting from a higher source rate to the device rate.
-  const int sourceRate = std::max(1, static_cast<int>(std::lround(clip.frequency() * pitchKey / 100.0)));
+  const int sourceRate =
+      std::max(1, static_cast<int>(std::lround(clip.frequency() * pitchKey / 100.0)));
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.channels()), sourceRate,
                         format_, static_cast<Uint8>(channels_), frequency_) < 0) {
@@ -145,8 +146,10 @@ void SdlMixerBackend::SetPaused(VoiceId voice, bool paused) {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
   it->second.paused = paused;
-  if (paused) Mix_Pause(it->second.channel);
-  else if (!masterPaused_) Mix_Resume(it->second.channel);
+  if (paused)
+    Mix_Pause(it->second.channel);
+  else if (!masterPaused_)
+    Mix_Resume(it->second.channel);
 }
 
 void SdlMixerBackend::SetVolume(VoiceId voice, float volume) {
@@ -162,8 +165,10 @@ void SdlMixerBackend::SetMasterPaused(bool paused) {
   masterPaused_ = paused;
   if (!open_) return;
   for (auto& [id, v] : voices_) {
-    if (paused) Mix_Pause(v.channel);
-    else if (!v.paused) Mix_Resume(v.channel);
+    if (paused)
+      Mix_Pause(v.channel);
+    else if (!v.paused)
+      Mix_Resume(v.channel);
   }
 }
 

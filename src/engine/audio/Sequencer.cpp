@@ -6,6 +6,10 @@
 
 namespace eng::synth {
 
+std::size_t LoopFrames(const SongSettings& s) {
+  return Samples(60.0f / s.bpm / s.stepsPerBeat * s.steps, s.rate);
+}
+
 Instrument SampleInstrument(std::vector<float> sample) {
   return [sample = std::move(sample)](std::vector<float>& out, int, std::size_t at, float, float,
                                       float velocity) { Mix(out, sample, velocity, at); };
@@ -94,7 +98,7 @@ std::vector<Note> Sequencer::Melody(std::string_view tokens, int fromStep, float
 std::vector<float> Sequencer::Render(float extraSeconds) const {
   const int rate = settings_.rate;
   const float stepLen = stepSeconds();
-  const std::size_t total = Samples(loopSeconds() + extraSeconds, rate);
+  const std::size_t total = LoopFrames(settings_) + Samples(extraSeconds, rate);
   std::vector<float> stereo(2 * total, 0.0f);
   std::vector<float> send(total, 0.0f);
   std::vector<float> mono;
@@ -111,7 +115,8 @@ std::vector<float> Sequencer::Render(float extraSeconds) const {
     if (track.echoSend > 0) Mix(send, mono, track.gain * track.echoSend);
   }
   // Ping-pong echo: the first repeat on the left, the next on the right, and so on.
-  const std::size_t d = std::max<std::size_t>(1, Samples(settings_.echoBeats * 60.0f / settings_.bpm, rate));
+  const std::size_t d =
+      std::max<std::size_t>(1, Samples(settings_.echoBeats * 60.0f / settings_.bpm, rate));
   std::vector<float> left(total, 0.0f), right(total, 0.0f);
   for (std::size_t i = d; i < total; ++i) {
     left[i] = send[i - d] + settings_.echoFeedback * right[i - d];
@@ -123,7 +128,7 @@ std::vector<float> Sequencer::Render(float extraSeconds) const {
 }
 
 std::vector<float> Sequencer::RenderLoop() const {
-  const std::size_t frames = Samples(loopSeconds(), settings_.rate);
+  const std::size_t frames = LoopFrames(settings_);
   std::vector<float> all = Render(4.0f);
   std::vector<float> loop(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(2 * frames));
   // What rings past the end sounds over the start of the next pass.

@@ -13,15 +13,15 @@
 namespace eng::synth {
 
 struct Note {
-  int step = 0;          // grid position
-  float midi = 60;       // pitch (MIDI number); drums ignore it
-  int length = 1;        // steps held
-  float velocity = 1;    // 0..1
+  int step = 0;        // grid position
+  float midi = 60;     // pitch (MIDI number); drums ignore it
+  int length = 1;      // steps held
+  float velocity = 1;  // 0..1
 };
 
 /// Adds one note into the mono `out` at sample `at`: frequency, held seconds, velocity.
-using Instrument = std::function<void(std::vector<float>& out, int rate, std::size_t at,
-                                      float hz, float held, float velocity)>;
+using Instrument = std::function<void(std::vector<float>& out, int rate, std::size_t at, float hz,
+                                      float held, float velocity)>;
 
 struct Track {
   std::string name;
@@ -33,14 +33,17 @@ struct Track {
 };
 
 struct SongSettings {
-  float bpm = 120;
-  int stepsPerBeat = 4;  // 4: sixteenth notes
-  int steps = 64;        // loop length in steps
   int rate = kSampleRate;
+  float bpm = 120;
+  int stepsPerBeat = 4;     // 4: sixteenth notes
+  int steps = 64;           // loop length in steps
   float echoBeats = 0.75f;  // echo delay in beats
   float echoFeedback = 0.3f;
   float swing = 0;  // 0..0.5: off-beat steps pushed late by this share of a step
 };
+
+/// Sample frames of one loop of a song with these settings (known before rendering it).
+std::size_t LoopFrames(const SongSettings& settings);
 
 /// Instrument playing a prepared sample (a drum hit) scaled by velocity.
 Instrument SampleInstrument(std::vector<float> sample);

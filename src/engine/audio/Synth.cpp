@@ -1,7 +1,9 @@
 #include "engine/audio/Synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace eng::synth {
@@ -34,10 +36,29 @@ struct Noise {
   }
 };
 
+// A sine table read with linear interpolation: far cheaper than sin() per sample and clean to
+// well below audibility (2048 points).
+constexpr int kSineSize = 2048;
+const std::array<float, kSineSize + 1>& SineTable() {
+  static const auto table = [] {
+    std::array<float, kSineSize + 1> t{};
+    for (int i = 0; i <= kSineSize; ++i) t[i] = std::sin(kTwoPi * i / kSineSize);
+    return t;
+  }();
+  return table;
+}
+
+float FastSin(float phase) {  // phase in [0, 1)
+  const auto& t = SineTable();
+  const float x = phase * kSineSize;
+  const int i = std::clamp(static_cast<int>(x), 0, kSineSize - 1);
+  return t[i] + (t[i + 1] - t[i]) * (x - static_cast<float>(i));
+}
+
 float Oscillate(Wave wave, float phase, float dt, float duty, Noise& noise) {
   switch (wave) {
     case Wave::Sine:
-      return std::sin(kTwoPi * phase);
+      return FastSin(phase);
     case Wave::Square: {
       float v = phase < duty ? 1.0f : -1.0f;
       v += PolyBlep(phase, dt);
@@ -94,18 +115,28 @@ void AddTone(std::vector<float>& out, int rate, float start, const Tone& tone) {
   const std::size_t sweepSamples = std::max<std::size_t>(1, Samples(sweepLen, rate));
   // The sweep advances by a constant ratio (or step) per sample instead of a pow() per sample.
   const bool sweeping = tone.freqEnd > 0 && tone.freqEnd != tone.freq;
-  const float ratio = sweeping && tone.expSweep
-                          ? std::pow(tone.freqEnd / tone.freq, 1.0f / sweepSamples)
-                          : 1.0f;
+  const float ratio =
+      sweeping && tone.expSweep ? std::pow(tone.freqEnd / tone.freq, 1.0f / sweepSamples) : 1.0f;
   const float step = sweeping && !tone.expSweep ? (tone.freqEnd - tone.freq) / sweepSamples : 0.0f;
   const float detune = tone.detuneCents != 0 ? std::exp2(tone.detuneCents / 1200.0f) : 0.0f;
   const float vibDepth = tone.vibratoSemis * std::numbers::ln2_v<float> / 12.0f;
   Noise noise{tone.seed ? tone.seed : 1u};
-  float freq = tone.freq, phase = 0, phase2 = 0.25f;
+  float freq = tone.freq, phase = 0, phase2 = 0.25f, vibPhase = 0;
+  const float vibStep = tone.vibratoHz * invRate;
+  // The envelope is evaluated every 16 samples and interpolated in between.
+  constexpr std::size_t kEnvBlock = 16;
+  float envNow = tone.env.Level(0, tone.held), envStep = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const float t = static_cast<float>(i) * invRate;
+    if (i % kEnvBlock == 0) {
+      const float next = tone.env.Level(static_cast<float>(i + kEnvBlock) * invRate, tone.held);
+      envStep = (next - envNow) / kEnvBlock;
+    }
     float f = freq;
-    if (tone.vibratoHz > 0) f *= 1.0f + vibDepth * std::sin(kTwoPi * tone.vibratoHz * t);
+    if (tone.vibratoHz > 0) {
+      f *= 1.0f + vibDepth * FastSin(vibPhase);
+      vibPhase += vibStep;
+      if (vibPhase >= 1) vibPhase -= 1;
+    }
     const float dt = std::min(0.5f, f * invRate);
     float v = Oscillate(tone.wave, phase, dt, tone.duty, noise);
     if (detune > 0) {
@@ -114,7 +145,8 @@ void AddTone(std::vector<float>& out, int rate, float start, const Tone& tone) {
       phase2 += dt2;
       if (phase2 >= 1) phase2 -= 1;
     }
-    out[offset + i] += v * tone.gain * tone.env.Level(t, tone.held);
+    out[offset + i] += v * tone.gain * envNow;
+    envNow += envStep;
     phase += dt;
     if (phase >= 1) phase -= 1;
     if (sweeping && i < sweepSamples) freq = tone.expSweep ? freq * ratio : freq + step;
@@ -235,6 +267,21 @@ float PeakOf(const std::vector<float>& buf) {
   return peak;
 }
 
+float RmsDb(const std::vector<float>& buf) {
+  double sum = 0;
+  for (float s : buf) sum += static_cast<double>(s) * s;
+  if (buf.empty() || sum <= 0) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(10.0 * std::log10(sum / static_cast<double>(buf.size())));
+}
+
+float NormalizeLoudness(std::vector<float>& buf, float rmsDb, float peakCeiling) {
+  const float have = RmsDb(buf), peak = PeakOf(buf);
+  if (peak <= 0) return 1;
+  const float gain = std::min(std::pow(10.0f, (rmsDb - have) / 20.0f), peakCeiling / peak);
+  for (float& s : buf) s *= gain;
+  return gain;
+}
+
 float Normalize(std::vector<float>& buf, float peak) {
   const float have = PeakOf(buf);
   if (have <= 0) return 1;
@@ -243,13 +290,22 @@ float Normalize(std::vector<float>& buf, float peak) {
   return gain;
 }
 
+namespace {
+// A rational tanh approximation, exact in shape where it matters (|x| < 3) and flat beyond.
+float SoftClip(float x) {
+  if (x > 3) return 1;
+  if (x < -3) return -1;
+  const float x2 = x * x;
+  return x * (27 + x2) / (27 + 9 * x2);
+}
+}  // namespace
+
 void Saturate(std::vector<float>& buf, float drive) {
-  const float norm = 1.0f / std::tanh(drive);
-  for (float& s : buf) s = std::tanh(s * drive) * norm;
+  const float norm = 1.0f / SoftClip(drive);
+  for (float& s : buf) s = SoftClip(s * drive) * norm;
 }
 
-void FadeEdges(std::vector<float>& buf, int rate, float inSeconds, float outSeconds,
-               int channels) {
+void FadeEdges(std::vector<float>& buf, int rate, float inSeconds, float outSeconds, int channels) {
   const std::size_t frames = buf.size() / static_cast<std::size_t>(channels);
   const std::size_t in = std::min(frames, Samples(inSeconds, rate));
   const std::size_t out = std::min(frames, Samples(outSeconds, rate));
@@ -274,11 +330,19 @@ void Echo(std::vector<float>& buf, int rate, float delaySeconds, float feedback,
 // --- drums ---------------------------------------------------------------------------------
 
 std::vector<float> Kick(int rate, float punch) {
-  Tone body{.wave = Wave::Sine, .freq = 160, .freqEnd = 48, .sweepTime = 0.07f, .held = 0.02f,
+  Tone body{.wave = Wave::Sine,
+            .freq = 160,
+            .freqEnd = 48,
+            .sweepTime = 0.07f,
+            .held = 0.02f,
             .env = {0.001f, 0.02f, 1.0f, 0.32f}};
   std::vector<float> out = RenderTone(body, rate);
-  Tone click{.wave = Wave::Noise, .freq = 1, .held = 0.004f, .env = {0.0005f, 0.0f, 1.0f, 0.006f},
-             .gain = 0.35f * punch, .seed = 7};
+  Tone click{.wave = Wave::Noise,
+             .freq = 1,
+             .held = 0.004f,
+             .env = {0.0005f, 0.0f, 1.0f, 0.006f},
+             .gain = 0.35f * punch,
+             .seed = 7};
   std::vector<float> c = RenderTone(click, rate);
   LowPass(c, rate, 4000);
   Mix(out, c);
@@ -288,10 +352,18 @@ std::vector<float> Kick(int rate, float punch) {
 }
 
 std::vector<float> Snare(int rate) {
-  Tone body{.wave = Wave::Triangle, .freq = 210, .freqEnd = 165, .sweepTime = 0.05f,
-            .held = 0.01f, .env = {0.001f, 0.0f, 1.0f, 0.11f}, .gain = 0.6f};
+  Tone body{.wave = Wave::Triangle,
+            .freq = 210,
+            .freqEnd = 165,
+            .sweepTime = 0.05f,
+            .held = 0.01f,
+            .env = {0.001f, 0.0f, 1.0f, 0.11f},
+            .gain = 0.6f};
   std::vector<float> out = RenderTone(body, rate);
-  Tone hiss{.wave = Wave::Noise, .freq = 1, .held = 0.01f, .env = {0.001f, 0.0f, 1.0f, 0.17f},
+  Tone hiss{.wave = Wave::Noise,
+            .freq = 1,
+            .held = 0.01f,
+            .env = {0.001f, 0.0f, 1.0f, 0.17f},
             .seed = 11};
   std::vector<float> n = RenderTone(hiss, rate);
   HighPass(n, rate, 1200);
@@ -302,8 +374,11 @@ std::vector<float> Snare(int rate) {
 }
 
 std::vector<float> HiHat(bool open, int rate) {
-  Tone hiss{.wave = Wave::Noise, .freq = 1, .held = 0.002f,
-            .env = {0.0008f, 0.0f, 1.0f, open ? 0.28f : 0.045f}, .seed = open ? 23u : 19u};
+  Tone hiss{.wave = Wave::Noise,
+            .freq = 1,
+            .held = 0.002f,
+            .env = {0.0008f, 0.0f, 1.0f, open ? 0.28f : 0.045f},
+            .seed = open ? 23u : 19u};
   std::vector<float> out = RenderTone(hiss, rate);
   HighPass(out, rate, 7000, 0.8f);
   HighPass(out, rate, 6000);
@@ -314,12 +389,19 @@ std::vector<float> HiHat(bool open, int rate) {
 std::vector<float> Clap(int rate) {
   std::vector<float> out;
   for (int i = 0; i < 3; ++i) {
-    Tone burst{.wave = Wave::Noise, .freq = 1, .held = 0.004f, .env = {0.0005f, 0.0f, 1.0f, 0.006f},
+    Tone burst{.wave = Wave::Noise,
+               .freq = 1,
+               .held = 0.004f,
+               .env = {0.0005f, 0.0f, 1.0f, 0.006f},
                .seed = 31u + i};
     AddTone(out, rate, 0.011f * i, burst);
   }
-  Tone tail{.wave = Wave::Noise, .freq = 1, .held = 0.005f, .env = {0.001f, 0.0f, 1.0f, 0.14f},
-            .gain = 0.7f, .seed = 41};
+  Tone tail{.wave = Wave::Noise,
+            .freq = 1,
+            .held = 0.005f,
+            .env = {0.001f, 0.0f, 1.0f, 0.14f},
+            .gain = 0.7f,
+            .seed = 41};
   AddTone(out, rate, 0.033f, tail);
   BandPass(out, rate, 1300, 1.2f);
   Normalize(out, 1.0f);

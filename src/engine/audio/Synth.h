@@ -27,14 +27,14 @@ struct Envelope {
 /// vibrato and an envelope.
 struct Tone {
   Wave wave = Wave::Sine;
-  float freq = 440;       // Hz at the start
-  float freqEnd = 0;      // Hz at the end of the sweep; 0 keeps `freq`
-  float sweepTime = 0;    // seconds of the sweep; 0 sweeps over the whole note
-  bool expSweep = true;   // sweep in pitch (exponential) rather than linearly in Hz
-  float held = 0.1f;      // seconds before the release starts
+  float freq = 440;      // Hz at the start
+  float freqEnd = 0;     // Hz at the end of the sweep; 0 keeps `freq`
+  float sweepTime = 0;   // seconds of the sweep; 0 sweeps over the whole note
+  bool expSweep = true;  // sweep in pitch (exponential) rather than linearly in Hz
+  float held = 0.1f;     // seconds before the release starts
   Envelope env;
   float gain = 1;
-  float duty = 0.5f;      // pulse width of Square
+  float duty = 0.5f;  // pulse width of Square
   float vibratoHz = 0;
   float vibratoSemis = 0;  // vibrato depth in semitones
   float detuneCents = 0;   // non-zero adds a second oscillator this far up
@@ -86,6 +86,11 @@ void MixPanned(std::vector<float>& stereoDst, const std::vector<float>& src, flo
 /// Scales so the largest absolute sample is `peak`; returns the gain applied.
 float Normalize(std::vector<float>& buf, float peak = 0.89f);
 float PeakOf(const std::vector<float>& buf);
+/// Root-mean-square level in dBFS (-inf for silence).
+float RmsDb(const std::vector<float>& buf);
+/// Scales to an RMS loudness of `rmsDb` dBFS unless that would put the peak above `peakCeiling`;
+/// returns the gain applied. Keeps a set of sounds at even loudness.
+float NormalizeLoudness(std::vector<float>& buf, float rmsDb, float peakCeiling = 0.89f);
 /// Gentle tanh saturation: warms a sound and rounds off peaks.
 void Saturate(std::vector<float>& buf, float drive = 1.5f);
 /// Linear fade in and out at the ends (clicks at the edges are gone).

@@ -29,22 +29,22 @@ struct SizeKey {
 };
 
 struct ParticleBurst {
-  float time = 0;      // seconds into the cycle
+  float time = 0;        // seconds into the cycle
   FloatRange count{10};  // particles (rounded)
 };
 
 enum class ParticleShape {
-  Point,   // from the origin, along the local up axis
-  Sphere,  // from inside `radius` (or its surface), outward in every direction
+  Point,       // from the origin, along the local up axis
+  Sphere,      // from inside `radius` (or its surface), outward in every direction
   Hemisphere,  // the upper half of Sphere
-  Cone,    // from a disc of `radius`, within `angle` degrees of the local up axis
-  Box,     // from inside `boxSize`, along the local up axis
+  Cone,        // from a disc of `radius`, within `angle` degrees of the local up axis
+  Box,         // from inside `boxSize`, along the local up axis
 };
 
 struct ParticleSettings {
   // cycle
-  float duration = 1;     // seconds of one emission cycle
-  bool loop = false;      // start a new cycle when one ends
+  float duration = 1;  // seconds of one emission cycle
+  bool loop = false;   // start a new cycle when one ends
   bool playOnAwake = true;
   bool useUnscaledTime = false;  // run on real time (UI effects); default game time
   int maxParticles = 200;
@@ -57,17 +57,17 @@ struct ParticleSettings {
   FloatRange startLifetime{1};
   FloatRange startSpeed{2};
   FloatRange startSize{0.2f};
-  FloatRange startRotation{0};  // degrees, billboard roll
+  FloatRange startRotation{0};    // degrees, billboard roll
   FloatRange angularVelocity{0};  // degrees per second
   Vec4 startColorA{1};
-  Vec4 startColorB{1};  // colour drawn between A and B ...
+  Vec4 startColorB{1};        // colour drawn between A and B ...
   std::vector<Vec4> palette;  // ... or, when not empty, one of these
 
   // shape
   ParticleShape shape = ParticleShape::Sphere;
   float radius = 0.1f;
   bool emitFromShell = false;  // sphere: on the surface rather than inside
-  float angle = 25;             // cone half-angle, degrees
+  float angle = 25;            // cone half-angle, degrees
   Vec3 boxSize{1};
 
   // motion

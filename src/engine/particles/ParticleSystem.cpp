@@ -200,15 +200,17 @@ void ParticleSystem::Simulate(float dt) {
   const int stream = static_cast<int>(emitDebt_);
   emitDebt_ -= static_cast<float>(stream);
   Emit(stream);
+  // Frame times summed in float fall a hair short of round durations; a microsecond is enough.
+  constexpr float kSlack = 1e-5f;
   while (true) {
     EmitBursts(from, std::min(cycleTime_, duration));
-    if (cycleTime_ < duration) break;
+    if (cycleTime_ + kSlack < duration) break;
     if (!settings_.loop) {
       playing_ = false;
       cycleTime_ = duration;
       break;
     }
-    cycleTime_ -= duration;
+    cycleTime_ = std::max(0.0f, cycleTime_ - duration);
     from = -1;  // the new cycle's bursts at time 0 count
   }
 }

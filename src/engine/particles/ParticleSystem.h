@@ -14,9 +14,9 @@ namespace eng {
 struct Particle {
   Vec3 position{0};
   Vec3 velocity{0};
-  float size = 0;       // current size (start size x size over life)
-  Vec4 color{1};        // current RGBA (start colour x colour over life)
-  float rotation = 0;   // degrees, billboard roll
+  float size = 0;      // current size (start size x size over life)
+  Vec4 color{1};       // current RGBA (start colour x colour over life)
+  float rotation = 0;  // degrees, billboard roll
   float age = 0;
   float lifetime = 1;
   float startSize = 0;

@@ -1,10 +1,14 @@
 #pragma once
-// The recipes behind GameClips: each synthesises one sound as float samples at kSampleRate.
-// Effects are mono; music is stereo interleaved.
+// The recipes behind GameClips: each synthesises one sound as float samples. Effects are mono at
+// eng::synth::kSampleRate; music is stereo interleaved at kMusicRate (plenty for a phone speaker,
+// and a third less to synthesise and keep).
 
+#include <cstddef>
 #include <vector>
 
 namespace clip_recipes {
+
+constexpr int kMusicRate = 32000;
 
 std::vector<float> Jump();
 std::vector<float> DoubleJump();
@@ -19,5 +23,9 @@ std::vector<float> ButtonClick();
 std::vector<float> RaceMusic();
 std::vector<float> FailMusic();
 std::vector<float> CompleteMusic();
+/// Frames of each music loop, known without synthesising it.
+std::size_t RaceMusicFrames();
+std::size_t FailMusicFrames();
+std::size_t CompleteMusicFrames();
 
 }  // namespace clip_recipes

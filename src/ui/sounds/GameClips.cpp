@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <thread>
 
 #include "engine/audio/Synth.h"
 #include "ui/sounds/ClipRecipes.h"
@@ -11,37 +12,51 @@ namespace {
 struct Recipe {
   std::string_view name;
   std::vector<float> (*make)();
-  int channels;
+  std::size_t (*lazyFrames)();  // music: made when first heard
 };
 
 enum ClipIndex {
-  kJump, kDoubleJump, kCoin, kReappear, kBarrel, kSpike, kLaser, kFinishWhoosh, kButtonClick,
-  kMusicRace, kMusicFail, kMusicComplete, kClipCount
+  kJump,
+  kDoubleJump,
+  kCoin,
+  kReappear,
+  kBarrel,
+  kSpike,
+  kLaser,
+  kFinishWhoosh,
+  kButtonClick,
+  kMusicRace,
+  kMusicFail,
+  kMusicComplete,
+  kClipCount
 };
 
 constexpr std::array<Recipe, kClipCount> kRecipes{{
-    {"jump", clip_recipes::Jump, 1},
-    {"double_jump", clip_recipes::DoubleJump, 1},
-    {"coin", clip_recipes::Coin, 1},
-    {"reappear", clip_recipes::Reappear, 1},
-    {"barrel", clip_recipes::Barrel, 1},
-    {"spike", clip_recipes::Spike, 1},
-    {"laser", clip_recipes::Laser, 1},
-    {"finish_whoosh", clip_recipes::FinishWhoosh, 1},
-    {"button_click", clip_recipes::ButtonClick, 1},
-    {"music_race", clip_recipes::RaceMusic, 2},
-    {"music_fail", clip_recipes::FailMusic, 2},
-    {"music_complete", clip_recipes::CompleteMusic, 2},
+    {"jump", clip_recipes::Jump, nullptr},
+    {"double_jump", clip_recipes::DoubleJump, nullptr},
+    {"coin", clip_recipes::Coin, nullptr},
+    {"reappear", clip_recipes::Reappear, nullptr},
+    {"barrel", clip_recipes::Barrel, nullptr},
+    {"spike", clip_recipes::Spike, nullptr},
+    {"laser", clip_recipes::Laser, nullptr},
+    {"finish_whoosh", clip_recipes::FinishWhoosh, nullptr},
+    {"button_click", clip_recipes::ButtonClick, nullptr},
+    {"music_race", clip_recipes::RaceMusic, clip_recipes::RaceMusicFrames},
+    {"music_fail", clip_recipes::FailMusic, clip_recipes::FailMusicFrames},
+    {"music_complete", clip_recipes::CompleteMusic, clip_recipes::CompleteMusicFrames},
 }};
 
-// Synthesised on first use: start-up pays only for the sounds it plays.
+// Effects are synthesised on first use (a few milliseconds); music clips know their length at
+// once and synthesise when first played on a sound device, so silent runs never pay for them.
 const eng::AudioClip& Get(int index) {
   static std::array<eng::AudioClip, kClipCount> cache;
   eng::AudioClip& clip = cache[static_cast<std::size_t>(index)];
   if (!clip) {
     const Recipe& r = kRecipes[static_cast<std::size_t>(index)];
-    clip = eng::AudioClip::FromFloat(std::string(r.name), r.make(), eng::synth::kSampleRate,
-                                     r.channels);
+    clip = r.lazyFrames ? eng::AudioClip::Lazy(std::string(r.name), clip_recipes::kMusicRate, 2,
+                                               r.lazyFrames(), r.make)
+                        : eng::AudioClip::FromFloat(std::string(r.name), r.make(),
+                                                    eng::synth::kSampleRate, 1);
   }
   return clip;
 }
@@ -93,5 +108,17 @@ std::vector<eng::AudioClip> GameClips::Source3Clips() {
 std::vector<eng::AudioClip> GameClips::MusicTracks() { return {Music(0), Music(1), Music(2)}; }
 
 void GameClips::Prewarm() {
-  for (int i = 0; i < kClipCount; ++i) Get(i);
+  for (int i = 0; i < kClipCount; ++i) Get(i).samples();
+}
+
+void GameClips::PrewarmMusicInBackground() {
+  // The clips are made here, on the main thread; only the sample synthesis of the music moves
+  // to the worker. A clip asked for meanwhile waits for it (each clip is made exactly once).
+  static std::vector<eng::AudioClip> music;
+  static std::jthread worker;
+  if (worker.joinable()) return;
+  music = MusicTracks();
+  worker = std::jthread([] {
+    for (const eng::AudioClip& clip : music) clip.samples();
+  });
 }

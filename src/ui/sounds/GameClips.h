@@ -40,6 +40,9 @@ class GameClips {
   /// Background tracks 0..2.
   static std::vector<eng::AudioClip> MusicTracks();
 
-  /// Synthesises every clip now (a loading screen may call it; otherwise clips come on first use).
+  /// Synthesises every clip now (tools and tests; the game relies on first use instead).
   static void Prewarm();
+  /// Starts synthesising the music on a worker thread so that its first play does not wait;
+  /// call once at start-up when sound is on. Effects are cheap and stay on first use.
+  static void PrewarmMusicInBackground();
 };

@@ -12,7 +12,27 @@ using namespace eng::synth;
 
 namespace {
 
-constexpr int kRate = kSampleRate;
+constexpr int kRate = kMusicRate;
+
+const SongSettings kRaceSong{.rate = kRate,
+                             .bpm = 128,
+                             .stepsPerBeat = 4,
+                             .steps = 128,
+                             .echoBeats = 0.75f,
+                             .echoFeedback = 0.3f};
+const SongSettings kFailSong{.rate = kRate,
+                             .bpm = 92,
+                             .stepsPerBeat = 4,
+                             .steps = 64,
+                             .echoBeats = 0.75f,
+                             .echoFeedback = 0.35f,
+                             .swing = 0.12f};
+const SongSettings kCompleteSong{.rate = kRate,
+                                 .bpm = 120,
+                                 .stepsPerBeat = 4,
+                                 .steps = 64,
+                                 .echoBeats = 0.5f,
+                                 .echoFeedback = 0.28f};
 
 // Writes eighth notes on a sixteenth grid: every token lasts two steps.
 std::string Eighths(std::string_view tokens) {
@@ -73,8 +93,12 @@ std::vector<Note> PumpBass(const std::vector<float>& roots, std::string_view pat
 }
 
 Instrument Pluck() {
-  return ToneInstrument({.wave = Wave::Square, .env = {0.004f, 0.16f, 0.35f, 0.12f}, .duty = 0.3f,
-                         .vibratoHz = 5.5f, .vibratoSemis = 0.08f, .detuneCents = 7},
+  return ToneInstrument({.wave = Wave::Square,
+                         .env = {0.004f, 0.16f, 0.35f, 0.12f},
+                         .duty = 0.3f,
+                         .vibratoHz = 5.5f,
+                         .vibratoSemis = 0.08f,
+                         .detuneCents = 7},
                         3200);
 }
 Instrument Bell() {
@@ -84,35 +108,43 @@ Instrument Bass() {
   return ToneInstrument({.wave = Wave::Saw, .env = {0.003f, 0.1f, 0.55f, 0.05f}}, 900);
 }
 Instrument Stab() {
-  return ToneInstrument({.wave = Wave::Saw, .env = {0.006f, 0.12f, 0.3f, 0.12f}, .gain = 0.6f,
-                         .detuneCents = 12},
-                        2200);
+  return ToneInstrument(
+      {.wave = Wave::Saw, .env = {0.006f, 0.12f, 0.3f, 0.12f}, .gain = 0.6f, .detuneCents = 12},
+      2200);
 }
 // Soft electric-piano-like keys: sine with a quiet triangle an octave up.
 Instrument Keys() {
   return [](std::vector<float>& out, int rate, std::size_t at, float hz, float held, float vel) {
-    std::vector<float> note = RenderTone({.wave = Wave::Sine, .freq = hz, .held = held,
-                                          .env = {0.008f, 0.5f, 0.45f, 0.35f}, .gain = vel},
+    std::vector<float> note = RenderTone({.wave = Wave::Sine,
+                                          .freq = hz,
+                                          .held = held,
+                                          .env = {0.008f, 0.5f, 0.45f, 0.35f},
+                                          .gain = vel},
                                          rate);
-    AddTone(note, rate, 0, {.wave = Wave::Triangle, .freq = 2 * hz, .held = held * 0.5f,
-                            .env = {0.004f, 0.25f, 0.1f, 0.2f}, .gain = 0.22f * vel});
+    AddTone(note, rate, 0,
+            {.wave = Wave::Triangle,
+             .freq = 2 * hz,
+             .held = held * 0.5f,
+             .env = {0.004f, 0.25f, 0.1f, 0.2f},
+             .gain = 0.22f * vel});
     Mix(out, note, 1, at);
   };
 }
 
-void AddDrums(Sequencer& seq, std::string_view kick, std::string_view clap,
-              std::string_view hats, std::string_view openHats, float level) {
-  seq.AddTrack("kick", SampleInstrument(Kick()), 0.85f * level).notes = seq.Hits(kick);
-  seq.AddTrack("clap", SampleInstrument(Clap()), 0.38f * level, 0.05f, 0.15f).notes =
+void AddDrums(Sequencer& seq, std::string_view kick, std::string_view clap, std::string_view hats,
+              std::string_view openHats, float level) {
+  seq.AddTrack("kick", SampleInstrument(Kick(kRate)), 0.85f * level).notes = seq.Hits(kick);
+  seq.AddTrack("clap", SampleInstrument(Clap(kRate)), 0.38f * level, 0.05f, 0.15f).notes =
       seq.Hits(clap);
-  seq.AddTrack("hats", SampleInstrument(HiHat(false)), 0.16f * level, 0.35f).notes =
+  seq.AddTrack("hats", SampleInstrument(HiHat(false, kRate)), 0.16f * level, 0.35f).notes =
       seq.Hits(hats);
   if (!openHats.empty())
-    seq.AddTrack("open", SampleInstrument(HiHat(true)), 0.12f * level, -0.3f).notes =
+    seq.AddTrack("open", SampleInstrument(HiHat(true, kRate)), 0.12f * level, -0.3f).notes =
         seq.Hits(openHats);
 }
 
-std::vector<float> Master(std::vector<float> mix, float peak) {
+// Music sits about 4 dB under the effects so jumps and coins always read on top of it.
+std::vector<float> Master(std::vector<float> mix, float rmsDb) {
   // Sub rumble only eats headroom; each channel is filtered on its own.
   Biquad left = Biquad::HighPass(kRate, 30), right = Biquad::HighPass(kRate, 30);
   for (std::size_t i = 0; i + 1 < mix.size(); i += 2) {
@@ -120,21 +152,24 @@ std::vector<float> Master(std::vector<float> mix, float peak) {
     mix[i + 1] = right.Process(mix[i + 1]);
   }
   Saturate(mix, 1.1f);
-  Normalize(mix, peak);
+  NormalizeLoudness(mix, rmsDb, 0.71f);
   return mix;
 }
 
 }  // namespace
 
+std::size_t RaceMusicFrames() { return LoopFrames(kRaceSong); }
+std::size_t FailMusicFrames() { return LoopFrames(kFailSong); }
+std::size_t CompleteMusicFrames() { return LoopFrames(kCompleteSong); }
+
 std::vector<float> RaceMusic() {
   // 128 BPM, eight bars of C - G - Am - F: about 15 seconds.
-  Sequencer seq({.bpm = 128, .stepsPerBeat = 4, .steps = 128, .echoBeats = 0.75f,
-                 .echoFeedback = 0.3f});
+  Sequencer seq(kRaceSong);
   const std::vector<Chord> chords = {{60, 64, 67}, {59, 62, 67}, {60, 64, 69}, {60, 65, 69},
                                      {60, 64, 67}, {59, 62, 67}, {60, 64, 69}, {60, 65, 69}};
   AddDrums(seq, "x...x...x...x...", "....x.......x...", "..x...x...x...x.",
            std::string(112, '.') + "..............x.", 1.0f);
-  seq.AddTrack("fill", SampleInstrument(Snare()), 0.3f, 0.0f, 0.1f).notes =
+  seq.AddTrack("fill", SampleInstrument(Snare(kRate)), 0.3f, 0.0f, 0.1f).notes =
       seq.Hits("oxxX", 124, 128);
   seq.AddTrack("bass", Bass(), 0.42f).notes =
       PumpBass({36, 31, 33, 29, 36, 31, 33, 29}, "r.r.o.r.r.r.o.r.");
@@ -151,20 +186,19 @@ std::vector<float> RaceMusic() {
       "C6 - B5 A5 E5 - A5 G5 "
       "F5 - A5 - G5 - - .");
   seq.AddTrack("lead", Pluck(), 0.3f, 0.0f, 0.3f).notes = Sequencer::Melody(lead);
-  return Master(seq.RenderLoop(), 0.7f);
+  return Master(seq.RenderLoop(), -19.0f);
 }
 
 std::vector<float> FailMusic() {
   // 92 BPM, four bars of Am - F - Dm - E: a soft, slightly sad tune of about 10 seconds.
-  Sequencer seq({.bpm = 92, .stepsPerBeat = 4, .steps = 64, .echoBeats = 0.75f,
-                 .echoFeedback = 0.35f, .swing = 0.12f});
+  Sequencer seq(kFailSong);
   const std::vector<Chord> chords = {{57, 60, 64}, {57, 60, 65}, {57, 62, 65}, {56, 59, 64}};
   AddDrums(seq, "x.......x.......", "....o.......o...", "..o...o...o...o.", "", 0.7f);
-  seq.AddTrack("bass", Bass(), 0.38f).notes =
-      Sequencer::Melody("A2 - - - - - A2 - E2 - - - - - - . "
-                        "F2 - - - - - F2 - C3 - - - - - - . "
-                        "D2 - - - - - D2 - A2 - - - - - - . "
-                        "E2 - - - - - E2 - B2 - - - G#2 - - .");
+  seq.AddTrack("bass", Bass(), 0.38f).notes = Sequencer::Melody(
+      "A2 - - - - - A2 - E2 - - - - - - . "
+      "F2 - - - - - F2 - C3 - - - - - - . "
+      "D2 - - - - - D2 - A2 - - - - - - . "
+      "E2 - - - - - E2 - B2 - - - G#2 - - .");
   seq.AddTrack("keys", Keys(), 0.25f, -0.25f, 0.25f).notes =
       ChordStabs(chords, "x.......x.......", 7, 0.8f);
   seq.AddTrack("melody", Keys(), 0.4f, 0.15f, 0.35f).notes = Sequencer::Melody(
@@ -172,13 +206,12 @@ std::vector<float> FailMusic() {
       "A4 - C5 - F5 - E5 - D5 - C5 - - - . . "
       "D5 - F5 - A5 - G5 - F5 - E5 - D5 - . . "
       "E5 - - - D5 - - - B4 - - - G#4 - - -");
-  return Master(seq.RenderLoop(), 0.6f);
+  return Master(seq.RenderLoop(), -20.0f);
 }
 
 std::vector<float> CompleteMusic() {
   // 120 BPM, four bars of C - F - G - C: an upbeat fanfare of 8 seconds.
-  Sequencer seq({.bpm = 120, .stepsPerBeat = 4, .steps = 64, .echoBeats = 0.5f,
-                 .echoFeedback = 0.28f});
+  Sequencer seq(kCompleteSong);
   const std::vector<Chord> chords = {{60, 64, 67}, {60, 65, 69}, {59, 62, 67}, {60, 64, 67}};
   AddDrums(seq, "x...x...x...x...", "....x.......x...", "..x...x...x...x.",
            std::string(48, '.') + "..............x.", 0.9f);
@@ -191,7 +224,7 @@ std::vector<float> CompleteMusic() {
       "A5 - - - F5 - A5 - C6 - - - A5 - - - "
       "B5 - - - G5 - B5 - D6 - - - B5 - C6 - "
       "C6 - - - - - - - G5 - E5 - C5 - - -");
-  return Master(seq.RenderLoop(), 0.68f);
+  return Master(seq.RenderLoop(), -19.0f);
 }
 
 }  // namespace clip_recipes
