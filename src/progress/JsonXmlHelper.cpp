@@ -5,18 +5,11 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-std::string& Folder() {
-  static std::string folder = ".";
-  return folder;
-}
-}  // namespace
-
-void JsonXmlHelper::SetDataFolder(std::string folder) { Folder() = std::move(folder); }
-const std::string& JsonXmlHelper::DataFolder() { return Folder(); }
+const std::string& JsonXmlHelper::DataFolder() { return eng::Platform::DataFolder(); }
 
 std::optional<std::string> JsonXmlHelper::PathFor(const std::string& folder,
                                                   const std::string& fileName,

@@ -37,8 +37,7 @@ class JsonXmlHelper {
   template <class T>
   static bool SetToXml(const T& obj, const std::string& fileName);
 
-  /// The folder the "/JSON/" and "/XML/" folders live in (the app's data folder).
-  static void SetDataFolder(std::string folder);
+  /// The folder the "/JSON/" and "/XML/" folders live in: the app's data folder.
   static const std::string& DataFolder();
 
   /// The file's path, or nullopt (logged) when the name holds a path separator or "..".

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/platform.h"
 #include "progress/JsonXmlHelper.h"
 #include "progress/LogCapture.h"
 
@@ -43,13 +44,15 @@ struct Settings {
 
 struct TempFolder {
   fs::path path;
+  std::string previous;
   TempFolder() {
     std::string tmpl = (fs::temp_directory_path() / "pd_data_XXXXXX").string();
     path = mkdtemp(tmpl.data());
-    JsonXmlHelper::SetDataFolder(path.string());
+    previous = eng::Platform::DataFolder();
+    eng::Platform::SetDataFolder(path.string());
   }
   ~TempFolder() {
-    JsonXmlHelper::SetDataFolder(".");
+    eng::Platform::SetDataFolder(previous);
     std::error_code ec;
     fs::remove_all(path, ec);
   }

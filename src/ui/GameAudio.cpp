@@ -1,0 +1,37 @@
+#include "ui/GameAudio.h"
+
+#include "ui/sounds/GameClips.h"
+
+namespace {
+eng::AudioSource& AddSource(eng::GameObject& host, const char* name, float volume) {
+  auto& source = eng::GameObject::Create(name, &host).AddComponent<eng::AudioSource>();
+  source.SetPlayOnAwake(false);
+  source.SetVolume(volume);
+  return source;
+}
+}  // namespace
+
+SoundManager& AddGameSoundManager(eng::GameObject& host) {
+  // The sources exist before the manager is created: it starts the music at once.
+  auto& music = AddSource(host, "MusicSource", 0.55f);
+  auto& s1 = AddSource(host, "Source1", 0.9f);
+  auto& s2 = AddSource(host, "Source2", 0.9f);
+  auto& s3 = AddSource(host, "Source3", 0.9f);
+  auto& s4 = AddSource(host, "Source4", 0.7f);
+
+  // Fill the fields before the manager's created call runs.
+  auto& holder = eng::GameObject::Create("SoundManager", &host);
+  holder.SetActive(false);
+  auto& sm = holder.AddComponent<SoundManager>();
+  sm.MUSICSOURCE = {&music};
+  sm.SORUCE1 = &s1;
+  sm.SOURCE2 = &s2;
+  sm.SOURCE3 = &s3;
+  sm.SOURCE4 = &s4;
+  sm.bg_music_clip = GameClips::MusicTracks();
+  sm.source1clips = GameClips::Source1Clips();
+  sm.source2clips = GameClips::Source2Clips();
+  sm.source3clips = GameClips::Source3Clips();
+  holder.SetActive(true);
+  return sm;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// What the page controller asks of the ad facade when a page opens. The facade implements it and
+// points `facade` at itself when it is created; until then no page asks for an advert.
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class PageAds {
+ public:
+  virtual ~PageAds() = default;
+  /// The facade's "Adsinpagesnum" setting ("1": the bonus-complete page shows an interstitial).
+  virtual std::string Adsinpagesnum() const = 0;
+  virtual void ShowInterstitial() = 0;
+
+  /// The ad facade component (it must also derive from PageAds), tested for existence.
+  static inline eng::Ref<eng::Component> facade;
+  /// The facade as PageAds, or null while there is none.
+  static PageAds* Current() { return dynamic_cast<PageAds*>(facade.Get()); }
+};
