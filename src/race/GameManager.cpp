@@ -1,0 +1,194 @@
+#include "race/GameManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/time/Time.h"
+#include "progress/GameEnums.h"
+#include "progress/LevelSelectionHandler.h"
+#include "race/HelpHandler.h"
+#include "race/Level.h"
+#include "race/Player.h"
+#include "race/RaceUi.h"
+#include "race/RouteHandler.h"
+
+namespace BaseGame {
+
+race::RaceUi* GameManager::ui() const { return dynamic_cast<race::RaceUi*>(_uiHandler.Get()); }
+
+int GameManager::PlayedLevel() const { return playedLevel_; }
+
+void GameManager::OnCreate() {
+  Instance = this;
+  InitLevel();
+  if (LevelSelectionHandler::currentLevel == 1) {
+    eng::Log::Error("reduce ai player speeds");
+    SlowComputerRunners();
+  }
+  if (race::RaceUi* u = ui()) u->SetStarsCollected(0);
+}
+
+void GameManager::SlowComputerRunners() {
+  for (auto& p : allPlayers)
+    if (p && p != _player.Get()) p->speed = 1.5f;
+}
+
+int GameManager::ClampedLevel(int stored) const {
+  const int count = static_cast<int>(levelsList.size());
+  const int level = std::clamp(stored, 1, std::max(count, 1));
+  if (level != stored) {
+    eng::Log::Error("stored level {} has no layout, playing level {}", stored, level);
+  }
+  return level;
+}
+
+void GameManager::InitLevel() {
+  isPause = true;
+  gameActive = false;
+  LevelSelectionHandler::currentLevel =
+      eng::Prefs::GetInt(GameEnums::levelsCompleted, LevelSelectionHandler::currentLevel);
+  eng::Log::Error("currentLevel to INIT {}", LevelSelectionHandler::currentLevel);
+  LevelSelectionHandler::currentLevel = ClampedLevel(LevelSelectionHandler::currentLevel);
+  playedLevel_ = LevelSelectionHandler::currentLevel;
+  DisableLevels();
+  for (auto& layout : bLevelsList)
+    if (layout) layout->SetActive(false);
+  eng::Log::Info(" currentLevel:: {}", playedLevel_ - 1);
+  currentLevel = nullptr;
+  currentRoute = nullptr;
+  if (playedLevel_ - 1 < static_cast<int>(levelsList.size())) {
+    if (eng::GameObject* layout = levelsList[playedLevel_ - 1].Get()) {
+      layout->SetActive(true);
+      currentLevel = layout->GetComponent<race::Level>();
+      currentRoute = layout->GetComponentInChildren<race::RouteHandler>();
+    }
+  }
+  race::RaceUi* u = ui();
+  if (u) u->SetLevelText("LEVEL " + std::to_string(playedLevel_));
+  BeginGame();
+  if (u) {
+    u->HideStars();
+    u->ShowStoredKeys();
+    u->FadeInGame();
+    u->SetFishButton(true);
+  }
+  coinsCollected = 0;
+  InitAiPlayers();
+}
+
+void GameManager::InitAiPlayers() {
+  for (auto& p : totalAiPlayers)
+    if (p) p->gameObject().SetActive(false);
+  if (currentLevel && currentLevel->isBonusLevel) return;
+  const int aiCount = currentLevel ? currentLevel->aiCount : 0;
+  allPlayers.assign(1, _player);
+  for (int i = 0; i < aiCount && i < static_cast<int>(totalAiPlayers.size()); ++i) {
+    allPlayers.push_back(totalAiPlayers[i]);
+    if (totalAiPlayers[i]) totalAiPlayers[i]->gameObject().SetActive(true);
+  }
+}
+
+void GameManager::DisableAiPlayers() {
+  for (auto& p : allPlayers)
+    if (p && p != _player.Get()) p->gameObject().SetActive(false);
+}
+
+void GameManager::DisableLevels() {
+  for (auto& layout : levelsList)
+    if (layout) layout->SetActive(false);
+}
+
+void GameManager::BeginGame() { StartRoutine("BeginGame", BeginGameRoutine()); }
+
+eng::Routine GameManager::BeginGameRoutine() {
+  race::RaceUi* u = ui();
+  if (u) {
+    u->SetSettingsInteractable(false);
+    u->SetCountdown("", false);
+  }
+  co_await eng::WaitSeconds(1);
+  for (const char* step : {"3", "2", "1"}) {
+    if ((u = ui())) u->SetCountdown(step, false), u->SetCountdown(step, true);
+    co_await eng::WaitSeconds(1);
+  }
+  if ((u = ui())) u->SetCountdown("Go", false), u->SetCountdown("Go", true);
+  co_await eng::WaitSeconds(0.5);
+  if ((u = ui())) {
+    u->SetCountdown("", true);
+    u->SetSettingsInteractable(true);
+  }
+  gameActive = true;
+  isPause = false;
+}
+
+void GameManager::OnUpdate() {
+  if (!gameActive || isPause) return;
+  if (eng::Input::GetMouseButtonDown(0)) {
+    const float screenHeight = static_cast<float>(eng::Platform::ScreenHeight());
+    if (eng::Input::mousePosition().y > 0.2f * screenHeight) {
+      if (race::RaceUi* u = ui()) u->SetFishButton(false);
+    }
+    if (helpShown && _player && !_player->GetAnimBool("lost")) _player->PlayerJumpCalculations();
+    RankCalcs();
+  }
+  if (eng::Input::GetKeyDown(eng::Key::F)) LevelComplete();
+  timer += eng::Time::deltaTime();
+  if (timer >= interval) {
+    timer = 0;
+    RankCalcs();
+  }
+}
+
+void GameManager::RankCalcs() {
+  if (!currentLevel || currentLevel->isBonusLevel) return;
+  rankInputs_.clear();
+  for (auto& ref : allPlayers) {
+    race::RankInput in;
+    if (race::Player* p = ref.Get(); p && p->_rHandler) {
+      const race::RouteHandler& route = *p->_rHandler;
+      const int next = std::min(p->currentPoint + 1, route.Count() - 1);
+      in.currentPoint = p->currentPoint;
+      if (next >= 0 && route.pathObjects[next]) {
+        in.distToNext = glm::distance(p->transform().position(), route.pathObjects[next]->position());
+      }
+    }
+    rankInputs_.push_back(in);
+  }
+  rankOutputs_.assign(rankInputs_.size(), 0);
+  race::ComputeRanks(rankInputs_, rankOutputs_);
+  for (std::size_t i = 0; i < allPlayers.size(); ++i) {
+    race::Player* p = allPlayers[i].Get();
+    if (!p) continue;
+    p->rank = rankOutputs_[i];
+    if (p->rankTxt) p->rankTxt->text = std::to_string(p->rank + 1);
+    if (p->rankBg) p->rankBg->sprite = rankBgSilver;
+    if (p->rank == 0) {
+      if (currentRoute) currentRoute->_player = p;
+      if (p->rankBg) p->rankBg->sprite = rankBgGold;
+      if (p->rankTxt) p->rankTxt->text = "1";
+    }
+  }
+}
+
+void GameManager::HelpDisplayValidation() {
+  if (_helpHandler) _helpHandler->ShowHelps();
+}
+
+void GameManager::HelpFinish() {
+  if (_helpHandler) _helpHandler->FinishHelp();
+}
+
+void GameManager::CoinCollectedUi() {
+  if (race::RaceUi* u = ui()) u->CollectCoin();
+}
+
+void GameManager::ShowCoins() {
+  if (race::RaceUi* u = ui()) u->SetCoinsText(std::to_string(coinsCollected));
+}
+
+}  // namespace BaseGame

@@ -1,0 +1,44 @@
+#include "race/GroundCheck.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "race/GameManager.h"
+#include "race/Player.h"
+
+namespace race {
+
+void UpkeepBadge(eng::Transform* pointer) {
+  if (!pointer) return;
+  if (eng::Camera* cam = eng::Camera::main()) pointer->SetRotation(cam->transform().rotation());
+  const bool show = !BaseGame::GameManager::isPause && BaseGame::GameManager::gameActive;
+  if (pointer->gameObject().activeSelf() != show) pointer->gameObject().SetActive(show);
+}
+
+void GroundCheck::OnFixedStep() {
+  UpkeepBadge(pointer.Get());
+  Player* p = _player.Get();
+  if (BaseGame::GameManager::isPause || !p || !p->playerActive) return;
+  eng::RaycastHit hit;
+  if (!eng::Physics::Raycast(transform().position(), glm::vec3(0, -1, 0), 0.5f, hit)) {
+    p->isGrounded = false;
+    p->speed = p->orgSpeed + 0.5f;
+    return;
+  }
+  const std::string& name = hit.gameObject ? hit.gameObject->Name() : std::string();
+  if (name.find("FailTrigger") != std::string::npos || name.find("Body") != std::string::npos) {
+    return;
+  }
+  p->isGrounded = true;
+  p->jumps = 0;
+  p->speed = p->orgSpeed;
+}
+
+void GroundCheck::placeAtSafePlace() {
+  if (!_player) return;
+  _player->isGrounded = true;
+  eng::Log::Info("placeAtSafePlace currPoint {}", _player->currentPoint);
+}
+
+}  // namespace race

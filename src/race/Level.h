@@ -1,0 +1,29 @@
+#pragma once
+// Level: the settings of one level layout (podiums, finish camera point, reveal switch, bonus
+// flag, number of computer runners, fail trigger depth). Places the fail trigger at its start.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace race {
+
+class RouteHandler;
+
+class Level : public eng::ComponentT<Level> {
+ public:
+  eng::Ref<RouteHandler> _route;
+  std::vector<eng::Ref<eng::GameObject>> endPodiums;  // first, second, third place
+  eng::Ref<eng::Transform> endCamPos;
+  bool pathAnimationType = false;
+  bool isBonusLevel = false;
+  int aiCount = 2;
+  int failTriggerDepth = -1;
+
+  /// Puts the scene's "FailTrigger" at this level's depth.
+  void OnStart() override;
+};
+
+}  // namespace race

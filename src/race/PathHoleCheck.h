@@ -1,0 +1,22 @@
+#pragma once
+// PathHoleCheck: a computer runner's probe for path below; over a gap it jumps once, and once
+// more while still falling.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace race {
+
+class Player;
+
+class PathHoleCheck : public eng::ComponentT<PathHoleCheck> {
+ public:
+  eng::Ref<Player> _player;
+  int jumped = 0;
+  int _pathLayerMask = 256;
+  bool isFailed = false;
+
+  void OnFixedStep() override;
+};
+
+}  // namespace race

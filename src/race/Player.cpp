@@ -1,0 +1,173 @@
+#include "race/Player.h"
+
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/time/Time.h"
+#include "race/AiCollisionCheck.h"
+#include "race/GameManager.h"
+#include "race/GroundCheck.h"
+#include "race/HelpHandler.h"
+#include "race/Level.h"
+#include "race/LogText.h"
+#include "race/RouteHandler.h"
+
+namespace race {
+
+void Player::SetAnimBool(const char* name, bool value) {
+  if (_animator) _animator->SetBool(name, value);
+}
+
+bool Player::GetAnimBool(const char* name) const { return _animator && _animator->GetBool(name); }
+
+void Player::SetAnimTrigger(const char* name) {
+  if (_animator) _animator->SetTrigger(name);
+}
+
+void Player::OnStart() {
+  if (_rBody) _animator = _rBody->gameObject().GetComponentInChildren<eng::Animator>(true);
+  if (auto* level = BaseGame::GameManager::currentLevel.Get(); level && level->_route) {
+    _rHandler = level->_route;
+  }
+  SetAnimBool("idle", true);
+  if (_rHandler) currentPathObject = _rHandler->Waypoint(currentPoint);
+  CalcDirection();
+  jumpForce = static_cast<float>(orgJumpForce);
+  orgSpeed = speed;
+  eng::Transform* pointer = nullptr;
+  if (_rBody) {
+    if (auto* ai = _rBody->GetComponent<AiCollisionCheck>()) {
+      pointer = ai->pointer.Get();
+    } else if (auto* ground = _rBody->GetComponent<GroundCheck>()) {
+      pointer = ground->pointer.Get();
+    }
+  }
+  if (pointer) {
+    if (eng::Transform* bg = pointer->Find("pointer (1)")) {
+      rankBg = bg->gameObject().GetComponent<eng::SpriteRenderer>();
+    }
+  }
+  if (!isAi && _ragDolBody) _ragDolBody->SetActive(false);
+}
+
+void Player::CalcDirection() {
+  if (!currentPathObject) {
+    _direction = glm::vec3(0.0f);
+    return;
+  }
+  const glm::vec3 d = currentPathObject->position() - transform().position();
+  const float len = glm::length(d);
+  _direction = len > 0.00001f ? d / len : glm::vec3(0.0f);
+}
+
+void Player::OnFixedStep() {
+  if (BaseGame::GameManager::isPause || !playerActive || !_rHandler) return;
+  const float t = eng::Time::deltaTime();
+  if (SomeThingInFront()) {
+    if (!isAi && _rBody) {
+      const glm::vec3 fwd = _rBody->transform().forward();
+      if (dist < 0.3f) {
+        eng::Log::Info("forrw {}", VecText(fwd));
+        transform().Translate(-fwd * 0.3f);
+      }
+      if (auto* gm = BaseGame::GameManager::Instance.Get()) gm->HelpDisplayValidation();
+    }
+    SetAnimBool("idle", true);
+    return;
+  }
+  SetAnimBool("idle", false);
+  transform().Translate(_direction * speed * t);
+  if (!isClimbing) TurnBody(t);
+  if (currentPathObject &&
+      glm::distance(transform().position(), currentPathObject->position()) < 0.25f) {
+    ReachWaypoint();
+    if (!playerActive) return;
+  }
+  ShapeGravity(t);
+}
+
+void Player::TurnBody(float t) {
+  if (!_rBody || glm::length(_direction) < 0.00001f) return;
+  glm::vec3 flat(_direction.x, 0.0f, _direction.z);
+  if (glm::length(flat) < 0.00001f) return;  // a straight climb has no heading to turn to
+  eng::Transform& body = _rBody->transform();
+  const eng::Quat target = eng::LookRotation(_direction, glm::vec3(0, 1, 0));
+  eng::Quat q = glm::slerp(body.rotation(), target, glm::clamp(t * speed * 5.0f, 0.0f, 1.0f));
+  q.x = 0;
+  q.z = 0;
+  if (q.w * q.w + q.y * q.y > 1e-12f) body.SetRotation(glm::normalize(q));
+}
+
+void Player::ReachWaypoint() {
+  const int count = _rHandler->Count();
+  if (currentPoint + 1 == count) {
+    eng::Log::Info(" path ended  currentPoint {} length {}", currentPoint, count);
+    speed = 0;
+    SetAnimBool("idle", true);
+    auto* gm = BaseGame::GameManager::Instance.Get();
+    if (gm) gm->SetToPodium(transform());
+    if (!isAi && gm && BaseGame::GameManager::gameActive) {
+      if (rank < 2) {
+        gm->LevelComplete();
+      } else {
+        gm->LevelFail();
+      }
+      playerActive = false;
+      gm->EndCameraAnimation();
+    } else {
+      playerActive = false;
+    }
+    return;
+  }
+  ++currentPoint;
+  currentPathObject = _rHandler->Waypoint(currentPoint);
+  CalcDirection();
+}
+
+void Player::ShapeGravity(float t) {
+  if (!_rBody) return;
+  glm::vec3 v = _rBody->velocity();
+  const float g = eng::Physics::gravity().y;
+  if (v.y < 0) {
+    v.y += g * (fallMultiplayer - 1.0f) * t;
+  } else if (v.y > 0) {
+    v.y += g * (lowJumpMultiplayer - 1.0f) * t;
+  } else {
+    return;
+  }
+  _rBody->SetVelocity(v);
+}
+
+bool Player::SomeThingInFront() {
+  if (!_rBody) return false;
+  const eng::Transform& body = _rBody->transform();
+  eng::RaycastHit hit;
+  if (isAi) {
+    const int mask = _stepLayerMask | _obstacleLayerMask | _dangerLayerMask | _obstacleOnlyLayerMask;
+    if (!eng::Physics::Raycast(body.position(), body.forward(), 0.6f, hit, mask)) return false;
+    JumpCalculationsForAI();
+    return true;
+  }
+  if (!eng::Physics::Raycast(body.position(), body.forward(), 0.6f, hit, _stepLayerMask)) {
+    return false;
+  }
+  dist = hit.distance;
+  const std::string& name = hit.gameObject ? hit.gameObject->Name() : std::string();
+  auto* help = HelpHandler::Instance.Get();
+  if (name.find("HelpObj") != std::string::npos) {
+    eng::Log::Info("double jump help");
+    if (help) help->DoubleJumpHelp();
+  } else if (name.find("Help2Obj") != std::string::npos) {
+    eng::Log::Info("double jump.. second tap help");
+    if (help) help->doubleJumpCollider = hit.gameObject;
+    jumps = 1;
+    if (help) help->DoubleJumpHelp2();
+  }
+  return true;
+}
+
+}  // namespace race

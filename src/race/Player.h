@@ -1,0 +1,92 @@
+#pragma once
+// Player: a runner — the user's (isAi false) or a computer runner. It steers from waypoint to
+// waypoint of its level's route every physics step, stops in front of steps, jumps and
+// double-jumps, falls faster than it rises and hands over to the race controller at the end.
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/seq/Routine.h"
+
+namespace eng {
+class Animator;
+class Rigidbody;
+class SpriteRenderer;
+class TextMesh;
+}  // namespace eng
+
+namespace race {
+
+class RouteHandler;
+
+class Player : public eng::ComponentT<Player> {
+ public:
+  static inline int orgJumpForce = 6;
+
+  float speed = 20;
+  float orgSpeed = 0;
+  eng::Ref<eng::Rigidbody> _rBody;
+  eng::Ref<eng::GameObject> _ragDolBody;
+  eng::Ref<eng::Animator> _animator;
+  bool isGrounded = false;
+  bool playerActive = true;
+  int jumps = 0;
+  bool isAi = true;
+  eng::Ref<eng::TextMesh> rankTxt;
+  eng::Ref<eng::SpriteRenderer> rankBg;
+  float jumpForce = 7;
+  eng::Ref<eng::Transform> currentPathObject;
+  eng::Ref<RouteHandler> _rHandler;
+  int currentPoint = 0;
+  int rank = -1;
+  glm::vec3 _direction{0.0f};
+  float fallMultiplayer = 2.2f;
+  float lowJumpMultiplayer = 1.8f;
+  bool inAir = false;
+  int _stepLayerMask = 256;
+  int _obstacleLayerMask = 1024;
+  int _dangerLayerMask = 2048;
+  int _obstacleOnlyLayerMask = 4096;
+  bool isClimbing = false;
+  float dist = 0;
+
+  void OnStart() override;
+  /// The movement step.
+  void OnFixedStep() override;
+
+  /// The user's tap.
+  void PlayerJumpCalculations();
+  /// The jump of taps and springs: vertical speed `jumpForce`, counted 0.05 s later.
+  void PlayerJump();
+  void JumpsCount();
+  /// Computer runners' jump: vertical speed `jumpForce` and the "jump" trigger; not counted.
+  void Jump();
+  void SecondJump();
+  /// The computer runner's jump decision when blocked.
+  void JumpCalculationsForAI();
+  void notInAir();
+  void CalcDirection();
+  /// The look-ahead: whether something blocks the runner.
+  bool SomeThingInFront();
+  bool IsPlayerJumping() const;
+  bool IsPlayerRunning() const;
+  void DoublejumpHelp();
+  /// Starts the reset sequence (knock-out or fall).
+  void ResetPlayerAtSafePlace();
+
+  /// Animator helpers that skip a runner without animator.
+  void SetAnimBool(const char* name, bool value);
+  bool GetAnimBool(const char* name) const;
+  void SetAnimTrigger(const char* name);
+
+ private:
+  eng::Routine ResetRoutine();
+  void SetVerticalVelocity(float vy);
+  void TurnBody(float t);
+  void ReachWaypoint();
+  void ShapeGravity(float t);
+};
+
+}  // namespace race

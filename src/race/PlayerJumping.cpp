@@ -1,0 +1,130 @@
+// Player: taps, jumps, the computer runners' jump decision and the reset sequence.
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/time/Random.h"
+#include "engine/time/Time.h"
+#include "race/Effects.h"
+#include "race/GameManager.h"
+#include "race/GroundCheck.h"
+#include "race/HelpHandler.h"
+#include "race/JumpRules.h"
+#include "race/Player.h"
+#include "race/PlayerCollisionCheck.h"
+#include "race/RaceAudio.h"
+
+namespace race {
+
+void Player::SetVerticalVelocity(float vy) {
+  if (!_rBody) return;
+  glm::vec3 v = _rBody->velocity();
+  v.y = vy;
+  _rBody->SetVelocity(v);
+}
+
+void Player::PlayerJumpCalculations() {
+  HelpHandler* help = HelpHandler::Instance.Get();
+  TapState s;
+  s.isClimbing = isClimbing;
+  s.playerActive = playerActive;
+  s.idle = GetAnimBool("idle");
+  s.isGrounded = isGrounded;
+  s.jumps = jumps;
+  s.doubleJumpHelp = help && help->doubleJumpHelp;
+  s.hasDoubleJumpCollider = help && help->doubleJumpCollider;
+  const TapOutcome o = DecideTap(s);
+  if (o.restart) playerActive = true;
+  if (o.jump == TapJump::Single) {
+    if (eng::Time::timeScale() == 0) eng::Time::SetTimeScale(1);
+    SetAnimTrigger("jump");
+    PlaySource3Clip(1);
+    PlayerJump();
+  } else if (o.jump == TapJump::Double) {
+    if (eng::Time::timeScale() == 0) {
+      eng::Time::SetTimeScale(1);
+      if (help && help->doubleJumpCollider) help->doubleJumpCollider->SetActive(false);
+    }
+    eng::Log::Info("double jumps {}", jumps);
+    const int k = eng::Random::Range(1, 4);
+    eng::Log::Error("jumpindex {}", k);
+    if (_animator) {
+      _animator->SetInteger("DoubleJumpIndex", k);
+      _animator->SetTrigger("doubleJump");
+      _animator->ResetTrigger("jump");
+    }
+    PlaySource2Clip(1);
+    PlayerJump();
+  }
+}
+
+void Player::PlayerJump() {
+  SetVerticalVelocity(jumpForce);
+  eng::Log::Info("PlayerJump");
+  Invoke(&Player::JumpsCount, 0.05f);
+  if (!isAi) {
+    if (auto* gm = BaseGame::GameManager::Instance.Get()) gm->HelpFinish();
+  }
+}
+
+void Player::JumpsCount() {
+  ++jumps;
+  eng::Log::Info("increase jumps {}", jumps);
+}
+
+void Player::Jump() {
+  SetVerticalVelocity(jumpForce);
+  SetAnimTrigger("jump");
+}
+
+void Player::SecondJump() {
+  SetVerticalVelocity(jumpForce);
+  if (_animator) {
+    _animator->SetInteger("DoubleJumpIndex", eng::Random::Range(1, 5));
+    _animator->SetTrigger("doubleJump");
+  }
+}
+
+void Player::JumpCalculationsForAI() {
+  if (eng::Random::Range(0, 100) < 76) {
+    SetAnimBool("idle", true);
+    return;
+  }
+  if (isAi && !inAir) {
+    inAir = true;
+    Invoke(&Player::notInAir, 0.2f);
+    Jump();
+  }
+}
+
+void Player::notInAir() { inAir = false; }
+
+bool Player::IsPlayerJumping() const {
+  return _animator &&
+         (_animator->IsInState("jumpUp") || _animator->IsInState("DoubleJump"));
+}
+
+bool Player::IsPlayerRunning() const { return _animator && _animator->IsInState("idle"); }
+
+void Player::DoublejumpHelp() { eng::Time::SetTimeScale(0); }
+
+void Player::ResetPlayerAtSafePlace() { StartRoutine("ResetPlayerAtSafePlace", ResetRoutine()); }
+
+eng::Routine Player::ResetRoutine() {
+  eng::Log::Info("ResetPlayerAtSafePlace");
+  co_await eng::WaitSeconds(1);
+  SetAnimBool("danger", false);
+  if (_ragDolBody) _ragDolBody->SetActive(false);
+  if (!_rBody) co_return;
+  eng::GameObject& body = _rBody->gameObject();
+  body.SetActive(true);
+  if (auto* ground = body.GetComponent<GroundCheck>()) ground->placeAtSafePlace();
+  if (auto* collision = body.GetComponent<PlayerCollisionCheck>()) collision->PlaceAtSafePoint();
+  if (auto* gm = BaseGame::GameManager::Instance.Get()) {
+    SpawnEffect(gm->spawnEffect.Get(), body.transform().position() + glm::vec3(0, 0.3f, 0), 2.0f);
+  }
+  PlaySource2Clip(2);
+  co_await eng::WaitSeconds(2);
+}
+
+}  // namespace race

@@ -1,0 +1,65 @@
+#include "race/Timer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Text.h"
+#include "race/GameManager.h"
+#include "race/TimerText.h"
+
+namespace BaseGame {
+namespace {
+std::string& ShownText() {
+  static std::string text;
+  return text;
+}
+}  // namespace
+
+void Timer::OnCreate() {
+  timeSpend = 0;
+  ShownText().clear();
+}
+
+void Timer::OnStart() {
+  Instance = this;
+  _timerTxt = GetComponent<eng::ui::Text>();
+  ts = totalseconds;
+  timerActive = true;
+}
+
+void Timer::StartTimer() {
+  ts = totalseconds;
+  timerActive = true;
+}
+
+void Timer::StopTimer() { timerActive = false; }
+
+void Timer::Show(int seconds) {
+  _newTime = seconds;
+  ShownText() = race::FormatMinutesSeconds(seconds);
+  if (_timerTxt) _timerTxt->SetText(ShownText());
+}
+
+void Timer::OnFixedStep() {
+  if (!timerActive || GameManager::isPause) return;
+  timeSpend += eng::Time::deltaTime();
+  const int s = race::RoundHalfEven(timeSpend);
+  if (GameManager::isBonusLevel) {
+    Show(ts - s);
+    if (_newTime <= 0) {
+      timerActive = false;
+      eng::Log::Info("timer Finished successfully..");
+    }
+  } else {
+    Show(s);
+  }
+}
+
+int Timer::TimeSpent() {
+  eng::Log::Info("TimeSpent {}", timeSpend);
+  return race::RoundHalfEven(timeSpend);
+}
+
+const std::string& Timer::Text() { return ShownText(); }
+
+}  // namespace BaseGame

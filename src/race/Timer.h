@@ -1,0 +1,40 @@
+#pragma once
+// Timer: how long the user takes for a level, counted in physics steps of game time while the
+// race is not paused, shown as "mm:ss" — up in a normal race, down during a timed bonus race.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace eng::ui {
+class Text;
+}
+
+namespace BaseGame {
+
+class Timer : public eng::ComponentT<Timer> {
+ public:
+  static inline eng::Ref<Timer> Instance;
+  /// Seconds counted so far; 1 at app start, 0 whenever a timer is created.
+  static inline float timeSpend = 1;
+
+  eng::Ref<eng::ui::Text> _timerTxt;
+  int totalseconds = 0;
+  int ts = 0;        // the count-down's start, in seconds
+  int _newTime = 0;  // the value last shown, in seconds
+  bool timerActive = false;
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFixedStep() override;
+  void StartTimer();
+  void StopTimer();
+  /// The time counted, in whole seconds (halves to even).
+  static int TimeSpent();
+  /// The text last shown ("" before the first count).
+  static const std::string& Text();
+
+ private:
+  void Show(int seconds);
+};
+
+}  // namespace BaseGame

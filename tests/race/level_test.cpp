@@ -1,0 +1,70 @@
+// The level files: they parse, and every layout built from them meets the authoring contract
+// (waypoint and piece under every path object, three podiums with standing spots, the finish
+// camera point, props of known types).
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "race/ContentPaths.h"
+#include "race/Level.h"
+#include "race/LevelData.h"
+#include "race/LevelLoader.h"
+#include "race/LevelParts.h"
+#include "race/PropFactory.h"
+#include "race/RouteHandler.h"
+
+TEST(LevelFiles, EveryLevelBuildsALayoutThatMeetsTheContract) {
+  race::SetContentDir(PD_CONTENT_DIR);
+  std::vector<std::string> errors;
+  auto levels = race::LoadLevelFolder(race::LevelsDir(), errors);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  ASSERT_GE(levels.size(), 9u);
+  race::RegisterBuiltinProps();
+  int bonus = 0;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const auto& d = levels[i];
+    EXPECT_EQ(d.level, static_cast<int>(i) + 1) << d.sourcePath;
+    bonus += d.isBonusLevel;
+    for (const auto& p : d.props) EXPECT_TRUE(race::PropFactory::Has(p.type)) << p.type;
+    eng::Engine engine;
+    eng::GameObject& root = race::BuildLevelLayout(d, nullptr);
+    auto* level = root.GetComponent<race::Level>();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->_route);
+    EXPECT_EQ(root.GetComponentInChildren<race::RouteHandler>(), level->_route.Get());
+    const auto& route = *level->_route;
+    EXPECT_GE(route.Count(), 3) << d.sourcePath;
+    for (int k = 0; k < route.Count(); ++k) {
+      ASSERT_GE(route.pathObjects[k]->childCount(), 2u);
+      EXPECT_EQ(route.pathObjects[k]->GetChild(0).gameObject().Name(), "Waypoint");
+      EXPECT_EQ(route.pathObjects[k]->GetChild(1).gameObject().Name(), "Piece");
+      EXPECT_FLOAT_EQ(route.Piece(k)->localScale().x, 0.79f);
+    }
+    ASSERT_EQ(level->endPodiums.size(), 3u);
+    for (auto& podium : level->endPodiums) EXPECT_GE(podium->transform().childCount(), 1u);
+    EXPECT_TRUE(level->endCamPos);
+    EXPECT_LT(level->failTriggerDepth, 0);
+  }
+  EXPECT_EQ(bonus, 1);
+}
+
+TEST(LevelFiles, BadFilesAreRefusedWithAReason) {
+  struct Case {
+    const char* text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"[1, 2]", "not a JSON object"},
+      {R"({"route": [{"length": 4}]})", "at least two pieces"},
+      {R"({"route": [{"length": 4}, {"length": 4}], "props": [{"type": "coin", "at": 5}]})",
+       "outside the route"},
+      {R"({"route": [{"length": 4}, {"length": 4}], "props": [{"at": 1}]})", "type"},
+  };
+  for (const auto& c : cases) {
+    race::LevelData d;
+    std::string error;
+    EXPECT_FALSE(race::ParseLevel(c.text, d, error)) << c.text;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
