@@ -1,6 +1,5 @@
 #include "race/AiCollisionCheck.h"
 
-#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -15,21 +14,22 @@
 #include "race/Level.h"
 #include "race/LogText.h"
 #include "race/RouteHandler.h"
+#include "race/RunnerAnim.h"
 
 namespace race {
 
 void Player::SetAnimBool(const char* name, bool value) {
-  if (_animator) _animator->SetBool(name, value);
+  AnimSetBool(_animator.Get(), name, value);
 }
 
-bool Player::GetAnimBool(const char* name) const { return _animator && _animator->GetBool(name); }
+bool Player::GetAnimBool(const char* name) const { return AnimGetBool(_animator.Get(), name); }
 
 void Player::SetAnimTrigger(const char* name) {
-  if (_animator) _animator->SetTrigger(name);
+  AnimSetTrigger(_animator.Get(), name);
 }
 
 void Player::OnStart() {
-  if (_rBody) _animator = _rBody->gameObject().GetComponentInChildren<eng::Animator>(true);
+  if (_rBody) _animator = FindAnimator(_rBody->gameObject());
   if (auto* level = BaseGame::GameManager::currentLevel.Get(); level && level->_route) {
     _rHandler = level->_route;
   }

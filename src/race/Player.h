@@ -11,7 +11,6 @@
 #include "engine/seq/Routine.h"
 
 namespace eng {
-class Animator;
 class Rigidbody;
 class SpriteRenderer;
 class TextMesh;
@@ -29,7 +28,7 @@ class Player : public eng::ComponentT<Player> {
   float orgSpeed = 0;
   eng::Ref<eng::Rigidbody> _rBody;
   eng::Ref<eng::GameObject> _ragDolBody;
-  eng::Ref<eng::Animator> _animator;
+  eng::Ref<eng::Component> _animator;  // the runner's animator
   bool isGrounded = false;
   bool playerActive = true;
   int jumps = 0;

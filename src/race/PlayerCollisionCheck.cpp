@@ -2,7 +2,6 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -17,6 +16,7 @@
 #include "race/RaceAudio.h"
 #include "race/RaceRules.h"
 #include "race/RouteHandler.h"
+#include "race/RunnerAnim.h"
 #include "race/hazards/Spring.h"
 
 namespace race {
@@ -180,9 +180,7 @@ void PlayerCollisionCheck::PlaceAtSafePoint() {
   Player* p = _player.Get();
   if (!p || !p->_rHandler) return;
   const int c = p->currentPoint;
-  if (auto* anim = gameObject().GetComponentInChildren<eng::Animator>(true)) {
-    anim->SetBool("idle", true);
-  }
+  AnimSetBool(FindAnimator(gameObject()), "idle", true);
   const SafePlace place = SafePlacement(c, p->_rHandler->Count());
   eng::Transform* waypoint = p->_rHandler->Waypoint(place.placeIndex);
   p->currentPoint = place.currentPoint;

@@ -1,6 +1,5 @@
 // Player: taps, jumps, the computer runners' jump decision and the reset sequence.
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Random.h"
@@ -13,6 +12,7 @@
 #include "race/Player.h"
 #include "race/PlayerCollisionCheck.h"
 #include "race/RaceAudio.h"
+#include "race/RunnerAnim.h"
 
 namespace race {
 
@@ -48,11 +48,9 @@ void Player::PlayerJumpCalculations() {
     eng::Log::Info("double jumps {}", jumps);
     const int k = eng::Random::Range(1, 4);
     eng::Log::Error("jumpindex {}", k);
-    if (_animator) {
-      _animator->SetInteger("DoubleJumpIndex", k);
-      _animator->SetTrigger("doubleJump");
-      _animator->ResetTrigger("jump");
-    }
+    AnimSetInteger(_animator.Get(), "DoubleJumpIndex", k);
+    AnimSetTrigger(_animator.Get(), "doubleJump");
+    AnimResetTrigger(_animator.Get(), "jump");
     PlaySource2Clip(1);
     PlayerJump();
   }
@@ -79,10 +77,8 @@ void Player::Jump() {
 
 void Player::SecondJump() {
   SetVerticalVelocity(jumpForce);
-  if (_animator) {
-    _animator->SetInteger("DoubleJumpIndex", eng::Random::Range(1, 5));
-    _animator->SetTrigger("doubleJump");
-  }
+  AnimSetInteger(_animator.Get(), "DoubleJumpIndex", eng::Random::Range(1, 5));
+  AnimSetTrigger(_animator.Get(), "doubleJump");
 }
 
 void Player::JumpCalculationsForAI() {
@@ -100,11 +96,10 @@ void Player::JumpCalculationsForAI() {
 void Player::notInAir() { inAir = false; }
 
 bool Player::IsPlayerJumping() const {
-  return _animator &&
-         (_animator->IsInState("jumpUp") || _animator->IsInState("DoubleJump"));
+  return AnimIsInState(_animator.Get(), "jumpUp") || AnimIsInState(_animator.Get(), "DoubleJump");
 }
 
-bool Player::IsPlayerRunning() const { return _animator && _animator->IsInState("idle"); }
+bool Player::IsPlayerRunning() const { return AnimIsInState(_animator.Get(), "idle"); }
 
 void Player::DoublejumpHelp() { eng::Time::SetTimeScale(0); }
 
