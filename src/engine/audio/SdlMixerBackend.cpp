@@ -20,6 +20,13 @@ int MixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// SDL_mixer marks a paused channel with the tick count, so a pause in SDL's very first
+// millisecond would read as "not paused"; wait that millisecond out.
+void PauseChannel(int channel) {
+  if (SDL_GetTicks() == 0) SDL_Delay(1);
+  Mix_Pause(channel);
+}
+
 }  // namespace
 
 SdlMixerBackend::SdlMixerBackend(const AudioSettings& settings) {
@@ -120,7 +127,7 @@ VoiceId SdlMixerBackend::Start(const AudioClip& clip, const VoiceStart& start) {
     Log::Error("audio: cannot play clip '{}': {}", clip.name(), Mix_GetError());
     return 0;
   }
-  if (masterPaused_) Mix_Pause(channel);
+  if (masterPaused_) PauseChannel(channel);
   VoiceId id = next_++;
   if (next_ == 0) next_ = 1;
   channelOwner_[static_cast<std::size_t>(channel)] = id;
@@ -147,7 +154,7 @@ void SdlMixerBackend::SetPaused(VoiceId voice, bool paused) {
   if (it == voices_.end()) return;
   it->second.paused = paused;
   if (paused)
-    Mix_Pause(it->second.channel);
+    PauseChannel(it->second.channel);
   else if (!masterPaused_)
     Mix_Resume(it->second.channel);
 }
@@ -166,7 +173,7 @@ void SdlMixerBackend::SetMasterPaused(bool paused) {
   if (!open_) return;
   for (auto& [id, v] : voices_) {
     if (paused)
-      Mix_Pause(v.channel);
+      PauseChannel(v.channel);
     else if (!v.paused)
       Mix_Resume(v.channel);
   }
