@@ -14,6 +14,7 @@
 #include "race/HelpHandler.h"
 #include "race/Level.h"
 #include "race/Player.h"
+#include "race/RaceDebugState.h"
 #include "race/RaceUi.h"
 #include "race/RouteHandler.h"
 
@@ -25,6 +26,7 @@ int GameManager::PlayedLevel() const { return playedLevel_; }
 
 void GameManager::OnCreate() {
   Instance = this;
+  race::RegisterRaceDebugState();
   InitLevel();
   if (LevelSelectionHandler::currentLevel == 1) {
     eng::Log::Error("reduce ai player speeds");
