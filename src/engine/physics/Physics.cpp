@@ -18,14 +18,14 @@ bool HitsTriggers(QueryTriggerInteraction q) {
 bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
 }  // namespace
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                      RaycastHit& hit, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                      int layerMask, QueryTriggerInteraction triggers) {
   auto* w = CurrentWorld();
   return w && w->Raycast(origin, direction, maxDistance, &hit, layerMask, HitsTriggers(triggers));
 }
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                      int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
   auto* w = CurrentWorld();
   return w &&
          w->Raycast(origin, direction, maxDistance, nullptr, layerMask, HitsTriggers(triggers));
@@ -51,7 +51,8 @@ int Physics::RaycastNonAlloc(const Vec3& origin, const Vec3& direction,
 std::vector<Collider*> Physics::OverlapSphere(const Vec3& centre, float radius, int layerMask,
                                               QueryTriggerInteraction triggers) {
   std::vector<Collider*> out;
-  if (auto* w = CurrentWorld()) w->OverlapSphere(centre, radius, layerMask, HitsTriggers(triggers), out);
+  if (auto* w = CurrentWorld())
+    w->OverlapSphere(centre, radius, layerMask, HitsTriggers(triggers), out);
   return out;
 }
 

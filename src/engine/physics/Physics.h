@@ -22,8 +22,8 @@ enum class QueryTriggerInteraction {
 
 struct RaycastHit {
   Collider* collider = nullptr;
-  Rigidbody* rigidbody = nullptr;  ///< the hit collider's body, or null for a static collider
-  Transform* transform = nullptr;  ///< the hit collider's transform
+  Rigidbody* rigidbody = nullptr;    ///< the hit collider's body, or null for a static collider
+  Transform* transform = nullptr;    ///< the hit collider's transform
   GameObject* gameObject = nullptr;  ///< the hit collider's object
   Vec3 point{0.0f};
   Vec3 normal{0.0f};
@@ -41,12 +41,12 @@ class Physics {
 
   /// The nearest hit along the ray within `maxDistance`. Rays that start inside a collider do not
   /// hit that collider.
-  static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                      RaycastHit& hit, int layerMask = kDefaultRaycastLayers,
+  static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                      int layerMask = kDefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   /// Whether anything is hit (no details).
-  static bool Raycast(const Vec3& origin, const Vec3& direction,
-                      float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+  static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                      int layerMask = kDefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   /// Every hit along the ray, nearest first.
   static std::vector<RaycastHit> RaycastAll(

@@ -133,9 +133,15 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   if (isKinematic_) return;
   btVector3 f = ToBt(force);
   switch (mode) {
-    case ForceMode::Force: b->applyCentralForce(f); break;
-    case ForceMode::Acceleration: b->applyCentralForce(f / b->getInvMass()); break;
-    case ForceMode::Impulse: b->applyCentralImpulse(f); break;
+    case ForceMode::Force:
+      b->applyCentralForce(f);
+      break;
+    case ForceMode::Acceleration:
+      b->applyCentralForce(f / b->getInvMass());
+      break;
+    case ForceMode::Impulse:
+      b->applyCentralImpulse(f);
+      break;
     case ForceMode::VelocityChange:
       b->setLinearVelocity(b->getLinearVelocity() + f * b->getLinearFactor());
       break;
@@ -152,10 +158,18 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, Fo
   btVector3 f = ToBt(force);
   btVector3 rel = ToBt(worldPoint) - b->getCenterOfMassPosition();
   switch (mode) {
-    case ForceMode::Force: b->applyForce(f, rel); break;
-    case ForceMode::Acceleration: b->applyForce(f / b->getInvMass(), rel); break;
-    case ForceMode::Impulse: b->applyImpulse(f, rel); break;
-    case ForceMode::VelocityChange: b->applyImpulse(f / b->getInvMass(), rel); break;
+    case ForceMode::Force:
+      b->applyForce(f, rel);
+      break;
+    case ForceMode::Acceleration:
+      b->applyForce(f / b->getInvMass(), rel);
+      break;
+    case ForceMode::Impulse:
+      b->applyImpulse(f, rel);
+      break;
+    case ForceMode::VelocityChange:
+      b->applyImpulse(f / b->getInvMass(), rel);
+      break;
   }
   b->activate(true);
 }
@@ -165,9 +179,15 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   if (!b || isKinematic_) return;
   btVector3 t = ToBt(torque);
   switch (mode) {
-    case ForceMode::Force: b->applyTorque(t); break;
-    case ForceMode::Acceleration: b->applyTorque(b->getInvInertiaTensorWorld().inverse() * t); break;
-    case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
+    case ForceMode::Force:
+      b->applyTorque(t);
+      break;
+    case ForceMode::Acceleration:
+      b->applyTorque(b->getInvInertiaTensorWorld().inverse() * t);
+      break;
+    case ForceMode::Impulse:
+      b->applyTorqueImpulse(t);
+      break;
     case ForceMode::VelocityChange:
       b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
       break;

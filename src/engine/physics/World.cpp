@@ -30,8 +30,8 @@ ShapeKey KeyFor(const Collider& c, const Vec3& scale) {
   Vec3 s = glm::abs(scale);
   switch (key.type) {
     case ColliderShape::Box:
-      key.dims = glm::max(glm::abs(static_cast<const BoxCollider&>(c).size()) * s,
-                          Vec3(kMinDimension));
+      key.dims =
+          glm::max(glm::abs(static_cast<const BoxCollider&>(c).size()) * s, Vec3(kMinDimension));
       break;
     case ColliderShape::Sphere: {
       float r = std::fabs(static_cast<const SphereCollider&>(c).radius());
@@ -192,8 +192,9 @@ void World::AddBody(Rigidbody& rb) {
   rb.record_.set(rec.get());
   BodyRecord& b = *rec;
   bodies_.push_back(std::move(rec));
-  dynamics_->addRigidBody(b.body.get(), static_cast<int>(BodyGroup(b)),
-                          static_cast<int>(GlobalSettings().collisionMask[rb.gameObject().layer()]));
+  dynamics_->addRigidBody(
+      b.body.get(), static_cast<int>(BodyGroup(b)),
+      static_cast<int>(GlobalSettings().collisionMask[rb.gameObject().layer()]));
   RefreshBody(b);
   b.body->setLinearVelocity(ToBt(rb.pendingVelocity_));
   b.body->setAngularVelocity(ToBt(rb.pendingAngularVelocity_));
@@ -378,8 +379,8 @@ void World::RefreshFilter(btCollisionObject& obj, std::uint32_t group, std::uint
 void World::RefreshBody(BodyRecord& b) {
   const Rigidbody& rb = *b.rigidbody;
   btRigidBody& body = *b.body;
-  btCollisionShape* shape = b.children.empty() ? static_cast<btCollisionShape*>(emptyShape_.get())
-                                               : b.compound.get();
+  btCollisionShape* shape =
+      b.children.empty() ? static_cast<btCollisionShape*>(emptyShape_.get()) : b.compound.get();
   if (body.getCollisionShape() != shape) body.setCollisionShape(shape);
   if (!b.children.empty()) b.compound->recalculateLocalAabb();
 
@@ -493,8 +494,10 @@ Vec3 World::ClosestPoint(const Collider& c, const Vec3& worldPoint) {
   ShapeKey key = rec ? rec->key : KeyFor(c, scale);
   btTransform pose = btTransform(ToBt(c.transform().rotation()), ToBt(c.transform().position())) *
                      btTransform(btQuaternion::getIdentity(), ToBt(c.center() * scale));
-  if (rec && rec->object) pose = rec->object->getWorldTransform();
-  else if (rec && rec->body) pose = rec->body->body->getWorldTransform() * rec->localToBody;
+  if (rec && rec->object)
+    pose = rec->object->getWorldTransform();
+  else if (rec && rec->body)
+    pose = rec->body->body->getWorldTransform() * rec->localToBody;
   Vec3 p = ToVec(pose.invXform(ToBt(worldPoint)));
   Vec3 q = p;
   switch (key.type) {

@@ -134,8 +134,8 @@ class World {
   void ApplyLayerMatrix();
 
   // --- queries ----------------------------------------------------------------------------
-  bool Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit* hit,
-               int mask, bool hitTriggers);
+  bool Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit* hit, int mask,
+               bool hitTriggers);
   int RaycastAll(const Vec3& origin, const Vec3& dir, float maxDistance,
                  std::vector<RaycastHit>& out, int mask, bool hitTriggers);
   void OverlapSphere(const Vec3& centre, float radius, int mask, bool hitTriggers,

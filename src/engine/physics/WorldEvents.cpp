@@ -190,8 +190,12 @@ void World::Deliver(const Event& e) {
                   bool forA) {
     auto call = [&](Component& c) {
       switch (e.kind) {
-        case EventKind::TriggerEnter: c.OnTriggerEnter(other); break;
-        case EventKind::TriggerExit: c.OnTriggerExit(other); break;
+        case EventKind::TriggerEnter:
+          c.OnTriggerEnter(other);
+          break;
+        case EventKind::TriggerExit:
+          c.OnTriggerExit(other);
+          break;
         case EventKind::CollisionEnter:
           c.OnCollisionEnter(MakeCollision(e, forA, self, other, otherBody));
           break;

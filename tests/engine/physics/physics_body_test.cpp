@@ -112,6 +112,22 @@ TEST_F(Bodies, RemovingABodyTakesItOutOfTheWorld) {
   EXPECT_EQ(physics.colliderCount(), 0u);
 }
 
+TEST_F(Bodies, InstantiatedCopiesJoinTheWorldOnTheirOwn) {
+  eng::Rigidbody& templ = CapsuleBody("Ball", Vec3(0, 10, 0));
+  templ.gameObject().SetActive(false);
+  EXPECT_EQ(physics.bodyCount(), 0u);
+  auto& a = eng::Instantiate(templ.gameObject());
+  a.SetActive(true);
+  auto& b = eng::Instantiate(a);
+  b.transform().SetPosition(Vec3(5, 20, 0));  // placed after copying, as spawners do
+  EXPECT_EQ(physics.bodyCount(), 2u);
+  Steps(25);
+  EXPECT_NEAR(templ.transform().position().y, 10.0f, 1e-5f);
+  EXPECT_LT(a.transform().position().y, 9.0f);
+  EXPECT_LT(b.transform().position().y, 19.0f);
+  EXPECT_NEAR(b.transform().position().x, 5.0f, 1e-4f);
+}
+
 TEST_F(Bodies, StaticColliderMovedByScriptCarriesAndDropsSleepers) {
   auto& shelf = Box("Shelf", Vec3(0, 0, 0), Vec3(2, 0.5f, 2));
   eng::Rigidbody& rb = CapsuleBody("Body", Vec3(0, 1.3f, 0));

@@ -41,6 +41,14 @@ TEST_F(Events, TriggerEnterFiresOncePerEntryAndExitOnLeaving) {
   EXPECT_EQ(m.onBody->Count("TE Zone"), 2);
   EXPECT_EQ(m.onBody->Count("TX Zone"), 2);
   EXPECT_EQ(m.onBody->Count("CE Zone"), 0);
+  // Kinematic and moved by its transform (a runner on a ladder), it still enters triggers.
+  m.body->SetIsKinematic(true);
+  m.body->transform().SetPosition(Vec3(0, 0, 0));
+  Steps(2);
+  EXPECT_EQ(m.onBody->Count("TE Zone"), 3);
+  m.body->transform().SetPosition(Vec3(0, 3, 0));
+  Steps(2);
+  EXPECT_EQ(m.onBody->Count("TX Zone"), 3);
 }
 
 TEST_F(Events, TriggerMovedByScriptOntoARestingBodyFires) {
@@ -93,7 +101,8 @@ TEST_F(Events, LayerNineNeverCollidesWithItself) {
   EXPECT_NEAR(upper.transform().position().y, 1.0f, 0.06f);
   EXPECT_NEAR(lower.transform().position().y, 1.0f, 0.06f);
   EXPECT_EQ(upperLog.events, (std::vector<std::string>{"CE Ground"}));
-  EXPECT_TRUE(eng::Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10.0f));  // queries still see them
+  EXPECT_TRUE(
+      eng::Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10.0f));  // queries still see them
 }
 
 TEST_F(Events, IgnoringLayersLaterEndsTouchingPairs) {

@@ -31,7 +31,8 @@ TEST_F(Queries, RaycastRespectsMaskAndTriggerSetting) {
       {Physics::LayerMask(11), QueryTriggerInteraction::Collide, true, nullptr, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mask " << c.mask << " expect " << (c.expect ? c.expect : "-"));
+    SCOPED_TRACE(testing::Message()
+                 << "mask " << c.mask << " expect " << (c.expect ? c.expect : "-"));
     Physics::SetQueriesHitTriggers(c.globalHitsTriggers);
     eng::RaycastHit hit;
     bool any = Physics::Raycast(origin, fwd, 10.0f, hit, c.mask, c.triggers);

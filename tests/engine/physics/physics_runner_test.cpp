@@ -10,9 +10,7 @@ using Runner = PhysicsFixture;
 class RootMover : public eng::ComponentT<RootMover> {
  public:
   Vec3 velocity{3, 0, 0};
-  void OnFixedStep() override {
-    transform().Translate(velocity * eng::Time::deltaTime());
-  }
+  void OnFixedStep() override { transform().Translate(velocity * eng::Time::deltaTime()); }
 };
 
 TEST_F(Runner, ChildBodyLandsOnPlatformAndFollowsTheScriptMovedRoot) {

@@ -26,7 +26,9 @@ class EventLog : public eng::ComponentT<EventLog> {
  public:
   std::vector<std::string> events;
   eng::Collision lastEnter;
-  void OnTriggerEnter(eng::Collider& o) override { events.push_back("TE " + o.gameObject().Name()); }
+  void OnTriggerEnter(eng::Collider& o) override {
+    events.push_back("TE " + o.gameObject().Name());
+  }
   void OnTriggerExit(eng::Collider& o) override { events.push_back("TX " + o.gameObject().Name()); }
   void OnCollisionEnter(const eng::Collision& c) override {
     events.push_back("CE " + c.gameObject->Name());
