@@ -5,14 +5,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Screen.h"
 
 namespace eng {
-namespace {
-glm::ivec2& ScreenPixels() {
-  static glm::ivec2 size{540, 960};
-  return size;
-}
-}  // namespace
 
 Camera::~Camera() { RenderList<Camera>::Remove(*this); }
 void Camera::OnEnable() { RenderList<Camera>::Add(*this); }
@@ -28,10 +23,9 @@ Camera* Camera::main() {
   return first;
 }
 
-void Camera::SetScreenSize(int width, int height) {
-  ScreenPixels() = {std::max(width, 1), std::max(height, 1)};
-}
-glm::ivec2 Camera::ScreenSize() { return ScreenPixels(); }
+// One screen size for the canvases and the cameras.
+void Camera::SetScreenSize(int width, int height) { ui::SetScreenSize(width, height); }
+glm::ivec2 Camera::ScreenSize() { return ui::ScreenSize(); }
 
 float Camera::aspect() const {
   glm::ivec2 s = ScreenSize();

@@ -29,7 +29,7 @@ class Camera : public ComponentT<Camera> {
   /// The first active camera tagged "MainCamera", else the first active camera, else null.
   static Camera* main();
 
-  /// Size of the screen (drawable) in pixels; the window keeps it current.
+  /// Size of the screen (drawable) in pixels, shared with the canvases (eng::ui::ScreenSize).
   static void SetScreenSize(int width, int height);
   static glm::ivec2 ScreenSize();
   int pixelWidth() const { return ScreenSize().x; }

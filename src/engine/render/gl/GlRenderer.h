@@ -1,0 +1,128 @@
+#pragma once
+// The GLES 3 renderer: shadow map of the sun, sky gradient, lit opaque meshes, transparent
+// meshes, sprites, 3D text and particles sorted back to front, then the UI draw list on top.
+// Needs a current GL context; created by the desktop window, never in headless runs.
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GpuCache.h"
+#include "engine/render/gl/QuadBatch.h"
+
+namespace eng {
+class Camera;
+class Font;
+class MeshRenderer;
+class Light;
+class SpriteRenderer;
+class TextMesh;
+struct Material;
+}  // namespace eng
+
+namespace eng::gl {
+
+struct FrameStats {
+  int meshesDrawn = 0;
+  int shadowCasters = 0;
+  int quadDrawCalls = 0;
+};
+
+class GlRenderer : public FrameRenderer {
+ public:
+  /// Builds the shaders and GPU resources in the current context; null (logged) on failure.
+  static std::unique_ptr<GlRenderer> Create();
+  ~GlRenderer() override;
+
+  void DrawFrame() override;
+  /// The pixels of the framebuffer drawn last, rows top to bottom, alpha 255.
+  Image ReadPixels() const;
+  const FrameStats& stats() const { return stats_; }
+  /// Side of the square shadow map in texels (0 switches shadows off).
+  void SetShadowMapSize(int texels);
+
+ private:
+  struct MeshDraw {
+    MeshRenderer* renderer;
+    const GpuMesh* gpu;
+    glm::mat4 model;
+    float depth;  // along the view direction
+  };
+  struct View {
+    glm::mat4 view, proj, viewProj;
+    glm::vec3 eye, forward, right, up;
+    glm::vec4 planes[6];
+  };
+  struct Sun {
+    bool on = false;
+    glm::vec3 toLight{0, 1, 0};
+    glm::vec3 color{0.0f};
+    float shadowStrength = 0;
+    bool shadows = false;
+    glm::mat4 viewProj{1.0f};
+  };
+  GlRenderer() = default;
+  bool Init();
+
+  // 3D (ScenePass.cpp)
+  void DrawScene(Camera& camera, glm::ivec2 size);
+  View MakeView(Camera& camera) const;
+  void Collect(const View& view);
+  Sun PrepareSun(const View& view, const Camera& camera);
+  void DrawShadowMap(const Sun& sun);
+  void DrawSky(const View& view, const Sun& sun);
+  void BeginMeshes(const View& view, const Sun& sun);
+  void DrawMesh(const MeshDraw& draw);
+  void DrawTransparent(const View& view);
+  void CollectBillboards(const View& view);
+  void AddSprite(const View& view, SpriteRenderer& sprite);
+  void AddText(const View& view, TextMesh& text);
+  void UseMeshState();
+
+  // UI (UiPass.cpp)
+  void DrawUi(glm::ivec2 size);
+  GLuint FontTexture(Font& font);
+
+  struct MeshUniforms {
+    GLint model, normalMatrix, viewProj, lightViewProj, uvTransform, color, flags, specular;
+    GLint toLight, lightColor, shadowStrength, ambientSky, ambientGround, cameraPos, fogColor;
+    GLint fogRange, shadowTexel;
+  };
+  struct SkyUniforms {
+    GLint inverseViewProj, top, horizon, bottom, toLight, sunColor;
+  };
+
+  GpuCache cache_;
+  MeshUniforms mu_{};
+  SkyUniforms su_{};
+  GLint depthMvpLoc_ = -1;
+  QuadBatch quads_;
+  GLuint meshProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
+  GLuint shadowTexture_ = 0, shadowFbo_ = 0, shadowSampler_ = 0;
+  int shadowSize_ = 2048;
+  GLuint fontTexture_ = 0;
+  std::uint32_t fontVersion_ = 0;
+  GLuint atlasSampler_ = 0;
+  std::vector<MeshDraw> opaque_, transparent_;
+  std::vector<MeshDraw> casters_;
+  // The transparent pass: meshes and runs of quads, sorted back to front.
+  struct SortedItem {
+    float depth;
+    int order;
+    int mesh;  // index into transparent_, or -1 for quads
+    std::uint32_t firstQuad, quadCount;
+    GLuint texture, sampler;
+    bool additive;
+  };
+  std::vector<SortedItem> sorted_;
+  std::vector<Quad> worldQuads_;
+  FrameStats stats_;
+  long frame_ = 0;
+  glm::ivec2 lastSize_{0};
+};
+
+}  // namespace eng::gl

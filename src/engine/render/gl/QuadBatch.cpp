@@ -1,0 +1,99 @@
+#include "engine/render/gl/QuadBatch.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/gl/QuadShaders.h"
+
+namespace eng::gl {
+
+QuadBatch::~QuadBatch() {
+  if (program_) glDeleteProgram(program_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ibo_) glDeleteBuffers(1, &ibo_);
+}
+
+bool QuadBatch::Init() {
+  program_ = BuildProgram("quad", kQuadVertex, kQuadFragment);
+  if (!program_) return false;
+  viewProjLoc_ = glGetUniformLocation(program_, "uViewProj");
+  glUseProgram(program_);
+  glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindVertexArray(vao_);
+  std::vector<std::uint16_t> indices;
+  indices.reserve(kMaxQuads * 6);
+  for (int q = 0; q < kMaxQuads; ++q) {
+    auto b = static_cast<std::uint16_t>(q * 4);
+    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<std::uint16_t>(b + i));
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2),
+               indices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  auto attrib = [stride](GLuint loc, GLint n, std::size_t offset) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+  };
+  attrib(0, 3, offsetof(Vertex, position));
+  attrib(1, 2, offsetof(Vertex, local));
+  attrib(2, 2, offsetof(Vertex, uv));
+  attrib(3, 4, offsetof(Vertex, color));
+  attrib(4, 4, offsetof(Vertex, shape));
+  attrib(5, 4, offsetof(Vertex, fill));
+  glBindVertexArray(0);
+  vertices_.reserve(kMaxQuads * 4);
+  return true;
+}
+
+void QuadBatch::Begin(const glm::mat4& viewProj) {
+  Flush();
+  glUseProgram(program_);
+  glUniformMatrix4fv(viewProjLoc_, 1, GL_FALSE, glm::value_ptr(viewProj));
+}
+
+void QuadBatch::Add(const Quad& q, GLuint texture, GLuint sampler, bool additive) {
+  if (!vertices_.empty() &&
+      (texture != texture_ || sampler != sampler_ || additive != additive_ ||
+       vertices_.size() >= static_cast<std::size_t>(kMaxQuads) * 4))
+    Flush();
+  texture_ = texture;
+  sampler_ = sampler;
+  additive_ = additive;
+  glm::vec4 shape(static_cast<float>(q.shape), q.cornerRadius, q.thickness, q.aspect);
+  glm::vec4 fill(static_cast<float>(q.fillMethod), q.fillAmount, q.fillFromEnd ? 1.0f : 0.0f,
+                 static_cast<float>(static_cast<int>(q.kind)));
+  const glm::vec2 local[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const glm::vec2 uv[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
+  for (int i = 0; i < 4; ++i)
+    vertices_.push_back({q.corners[i], local[i], uv[i], q.color, shape, fill});
+}
+
+void QuadBatch::Flush() {
+  if (vertices_.empty()) return;
+  glUseProgram(program_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glBindSampler(0, sampler_);
+  if (additive_)
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  else
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+               vertices_.data(), GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT,
+                 nullptr);
+  glBindVertexArray(0);
+  ++drawCalls_;
+  vertices_.clear();
+}
+
+}  // namespace eng::gl

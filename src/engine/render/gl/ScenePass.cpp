@@ -1,0 +1,363 @@
+// The 3D part of a frame: culling, the sun's shadow map, the sky, opaque meshes, and the sorted
+// transparent meshes, sprites, 3D text and particles.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace eng::gl {
+
+namespace {
+
+void ExtractPlanes(const glm::mat4& m, glm::vec4 planes[6]) {
+  glm::mat4 t = glm::transpose(m);
+  planes[0] = t[3] + t[0];
+  planes[1] = t[3] - t[0];
+  planes[2] = t[3] + t[1];
+  planes[3] = t[3] - t[1];
+  planes[4] = t[3] + t[2];
+  planes[5] = t[3] - t[2];
+  for (int i = 0; i < 6; ++i) planes[i] /= glm::length(glm::vec3(planes[i]));
+}
+
+bool SphereVisible(const glm::vec4 planes[6], const glm::vec3& c, float r) {
+  for (int i = 0; i < 6; ++i)
+    if (glm::dot(glm::vec3(planes[i]), c) + planes[i].w < -r) return false;
+  return true;
+}
+
+// World-space bounding sphere of a mesh under a model matrix.
+void Bounds(const Mesh& mesh, const glm::mat4& model, glm::vec3& centre, float& radius) {
+  glm::vec3 mid = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
+  glm::vec3 half = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
+  centre = glm::vec3(model * glm::vec4(mid, 1.0f));
+  float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                          glm::length(glm::vec3(model[2]))});
+  radius = glm::length(half) * scale;
+}
+
+}  // namespace
+
+GlRenderer::View GlRenderer::MakeView(Camera& camera) const {
+  View v;
+  Transform& t = camera.transform();
+  glm::quat q = t.rotation();
+  v.forward = q * glm::vec3(0, 0, 1);
+  v.right = q * glm::vec3(1, 0, 0);
+  v.up = q * glm::vec3(0, 1, 0);
+  glm::vec3 shake = q * camera.shakeOffset();
+  v.eye = t.position() + shake;
+  v.view = camera.viewMatrix() * glm::translate(glm::mat4(1.0f), -shake);
+  v.proj = camera.projectionMatrix();
+  v.viewProj = v.proj * v.view;
+  ExtractPlanes(v.viewProj, v.planes);
+  return v;
+}
+
+void GlRenderer::Collect(const View& view) {
+  opaque_.clear();
+  transparent_.clear();
+  casters_.clear();
+  const float shadowReach = RenderSettings::Current().shadowDistance;
+  for (MeshRenderer* r : RenderList<MeshRenderer>::Items()) {
+    if (!r->isActiveAndEnabled() || !r->mesh()) continue;
+    const GpuMesh* gpu = cache_.Mesh(r->mesh());
+    if (!gpu) continue;
+    glm::mat4 model = r->transform().localToWorldMatrix();
+    glm::vec3 c;
+    float radius;
+    Bounds(*r->mesh(), model, c, radius);
+    const Material& m = *r->sharedMaterial();
+    float depth = glm::dot(c - view.eye, view.forward);
+    MeshDraw draw{r, gpu, model, depth};
+    // Casters near the camera's view may shade what it sees even when they are off screen.
+    if (m.castShadows && !m.transparent && depth > -shadowReach && depth - radius < shadowReach)
+      casters_.push_back(draw);
+    if (!SphereVisible(view.planes, c, radius)) continue;
+    (m.transparent ? transparent_ : opaque_).push_back(draw);
+  }
+  // Opaque: front to back by mesh keeps state changes and overdraw down.
+  std::sort(opaque_.begin(), opaque_.end(), [](const MeshDraw& a, const MeshDraw& b) {
+    if (a.gpu != b.gpu) return a.gpu < b.gpu;
+    return a.depth < b.depth;
+  });
+}
+
+GlRenderer::Sun GlRenderer::PrepareSun(const View& view, const Camera& camera) {
+  Sun sun;
+  Light* light = Light::main();
+  if (!light) return sun;
+  sun.on = true;
+  glm::vec3 dir = glm::normalize(light->direction());
+  sun.toLight = -dir;
+  sun.color = light->color * light->intensity;
+  sun.shadows = light->shadows && shadowSize_ > 0;
+  sun.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+  if (!sun.shadows) return sun;
+  // A sphere around the first `shadowDistance` of the view, seen by an orthographic sun.
+  const float reach = RenderSettings::Current().shadowDistance;
+  const float halfH = std::tan(glm::radians(camera.fieldOfView) * 0.5f) * reach;
+  const float halfW = halfH * camera.aspect();
+  glm::vec3 centre = view.eye + view.forward * (reach * 0.5f);
+  glm::vec3 corner = view.eye + view.forward * reach + view.right * halfW + view.up * halfH;
+  float radius = glm::length(corner - centre);
+  const float behind = 80.0f;  // casters between the sun and the sphere
+  glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 lightView = glm::lookAt(centre - dir * (radius + behind), centre, up);
+  // Snap the centre to whole texels so shadows do not shimmer as the camera moves.
+  float texel = 2.0f * radius / static_cast<float>(shadowSize_);
+  glm::vec4 origin = lightView * glm::vec4(centre, 1.0f);
+  glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
+  lightView = glm::translate(glm::mat4(1.0f),
+                             glm::vec3(snapped - glm::vec2(origin), 0.0f)) * lightView;
+  glm::mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.0f,
+                                   2.0f * radius + behind);
+  sun.viewProj = lightProj * lightView;
+  return sun;
+}
+
+void GlRenderer::DrawShadowMap(const Sun& sun) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  // Back faces into the map: lit faces do not shadow themselves.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glCullFace(GL_FRONT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  glUseProgram(depthProgram_);
+  glm::vec4 planes[6];
+  ExtractPlanes(sun.viewProj, planes);
+  for (const MeshDraw& d : casters_) {
+    glm::vec3 c;
+    float radius;
+    Bounds(*d.renderer->mesh(), d.model, c, radius);
+    if (!SphereVisible(planes, c, radius)) continue;
+    glm::mat4 mvp = sun.viewProj * d.model;
+    glUniformMatrix4fv(depthMvpLoc_, 1, GL_FALSE, glm::value_ptr(mvp));
+    glBindVertexArray(d.gpu->vao);
+    glDrawElements(GL_TRIANGLES, d.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.shadowCasters;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::DrawSky(const View& view, const Sun& sun) {
+  const RenderSettings& rs = RenderSettings::Current();
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(skyProgram_);
+  glm::mat4 inverse = glm::inverse(view.viewProj);
+  glUniformMatrix4fv(su_.inverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(su_.top, 1, glm::value_ptr(rs.skyTop));
+  glUniform3fv(su_.horizon, 1, glm::value_ptr(rs.skyHorizon));
+  glUniform3fv(su_.bottom, 1, glm::value_ptr(rs.skyBottom));
+  glUniform3fv(su_.toLight, 1, glm::value_ptr(sun.toLight));
+  glm::vec3 sunColor = sun.on ? sun.color : glm::vec3(0.0f);
+  glUniform3fv(su_.sunColor, 1, glm::value_ptr(sunColor));
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::BeginMeshes(const View& view, const Sun& sun) {
+  const RenderSettings& rs = RenderSettings::Current();
+  glUseProgram(meshProgram_);
+  glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+  glUniformMatrix4fv(mu_.lightViewProj, 1, GL_FALSE, glm::value_ptr(sun.viewProj));
+  glUniform3fv(mu_.toLight, 1, glm::value_ptr(sun.toLight));
+  glm::vec3 lightColor = sun.on ? sun.color : glm::vec3(0.0f);
+  glUniform3fv(mu_.lightColor, 1, glm::value_ptr(lightColor));
+  glUniform1f(mu_.shadowStrength, sun.shadows ? sun.shadowStrength : 0.0f);
+  glm::vec3 sky = rs.ambientSky * rs.ambientIntensity;
+  glm::vec3 ground = rs.ambientGround * rs.ambientIntensity;
+  glUniform3fv(mu_.ambientSky, 1, glm::value_ptr(sky));
+  glUniform3fv(mu_.ambientGround, 1, glm::value_ptr(ground));
+  glUniform3fv(mu_.cameraPos, 1, glm::value_ptr(view.eye));
+  glUniform3fv(mu_.fogColor, 1, glm::value_ptr(rs.fogColor));
+  glm::vec2 fog = rs.fog ? glm::vec2(rs.fogStart, rs.fogEnd) : glm::vec2(0.0f);
+  glUniform2fv(mu_.fogRange, 1, glm::value_ptr(fog));
+  float texel = shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
+  glUniform2f(mu_.shadowTexel, texel, texel);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, sun.shadows ? shadowTexture_ : 0);
+  glBindSampler(1, shadowSampler_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindSampler(0, cache_.repeatSampler());
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the view looks along +Z, which mirrors the winding on screen
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+}
+
+void GlRenderer::DrawMesh(const MeshDraw& d) {
+  const Material& m = *d.renderer->sharedMaterial();
+  glUniformMatrix4fv(mu_.model, 1, GL_FALSE, glm::value_ptr(d.model));
+  glm::mat3 normal = glm::inverseTranspose(glm::mat3(d.model));
+  glUniformMatrix3fv(mu_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+  glm::vec4 uv(m.mainTextureScale, m.mainTextureOffset);
+  glUniform4fv(mu_.uvTransform, 1, glm::value_ptr(uv));
+  glUniform4fv(mu_.color, 1, glm::value_ptr(m.color));
+  int flags = (m.mainTexture ? 1 : 0) | (m.emissive ? 2 : 0) | (m.receiveShadows ? 4 : 0);
+  glUniform1i(mu_.flags, flags);
+  glUniform1f(mu_.specular, m.specular);
+  glBindTexture(GL_TEXTURE_2D, m.mainTexture ? cache_.Texture(m.mainTexture) : cache_.White());
+  glBindVertexArray(d.gpu->vao);
+  glDrawElements(GL_TRIANGLES, d.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+  ++stats_.meshesDrawn;
+}
+
+void GlRenderer::UseMeshState() {
+  glUseProgram(meshProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindSampler(0, cache_.repeatSampler());
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::AddSprite(const View& view, SpriteRenderer& s) {
+  Transform& t = s.transform();
+  glm::vec3 scale = t.lossyScale();
+  glm::vec2 size = s.size * glm::vec2(std::abs(scale.x), std::abs(scale.y));
+  if (size.x <= 0 || size.y <= 0 || s.color.a <= 0) return;
+  glm::vec3 right = s.faceCamera ? view.right : t.right();
+  glm::vec3 up = s.faceCamera ? view.up : t.up();
+  glm::vec3 p = t.position();
+  glm::vec3 r = right * (size.x * 0.5f), u = up * (size.y * 0.5f);
+  Quad q;
+  q.corners[0] = p - r - u;
+  q.corners[1] = p + r - u;
+  q.corners[2] = p + r + u;
+  q.corners[3] = p - r + u;
+  q.color = s.color;
+  q.aspect = size.x / size.y;
+  GLuint texture = cache_.White();
+  if (s.sprite) {
+    q.color *= s.sprite->tint;
+    q.cornerRadius = s.sprite->cornerRadius;
+    q.thickness = s.sprite->thickness;
+    if (s.sprite->shape == SpriteShape::Picture) {
+      q.kind = QuadKind::Picture;
+      texture = cache_.Texture(s.sprite->image);
+    } else {
+      q.kind = QuadKind::Shape;
+      q.shape = static_cast<int>(s.sprite->shape);
+    }
+  }
+  sorted_.push_back({glm::dot(p - view.eye, view.forward), s.sortingOrder, -1,
+                     static_cast<std::uint32_t>(worldQuads_.size()), 1, texture,
+                     cache_.clampSampler(), false});
+  worldQuads_.push_back(q);
+}
+
+void GlRenderer::AddText(const View& view, TextMesh& text) {
+  Font* font = Font::Default();
+  if (!font || text.text.empty() || text.color.a <= 0) return;
+  Transform& t = text.transform();
+  glm::vec3 scale = t.lossyScale();
+  constexpr float kLayoutPixels = Font::kBasePixels;
+  TextLayout layout = font->Layout(text.text, kLayoutPixels, TextAnchor::Center);
+  float k = text.size * std::abs(scale.y) / font->LineHeight(kLayoutPixels);
+  if (k <= 0 || layout.quads.empty()) return;
+  glm::vec3 right = (text.faceCamera ? view.right : t.right()) * k;
+  glm::vec3 up = (text.faceCamera ? view.up : t.up()) * k;
+  glm::vec3 p = t.position();
+  auto first = static_cast<std::uint32_t>(worldQuads_.size());
+  for (const GlyphQuad& g : layout.quads) {
+    Quad q;
+    q.corners[0] = p + right * g.min.x + up * g.min.y;
+    q.corners[1] = p + right * g.max.x + up * g.min.y;
+    q.corners[2] = p + right * g.max.x + up * g.max.y;
+    q.corners[3] = p + right * g.min.x + up * g.max.y;
+    q.uvMin = g.uvMin;
+    q.uvMax = g.uvMax;
+    q.color = text.color;
+    q.kind = text.outline ? QuadKind::TextOutline : QuadKind::Text;
+    worldQuads_.push_back(q);
+  }
+  sorted_.push_back({glm::dot(p - view.eye, view.forward), text.sortingOrder, -1, first,
+                     static_cast<std::uint32_t>(layout.quads.size()), FontTexture(*font),
+                     atlasSampler_, false});
+}
+
+void GlRenderer::CollectBillboards(const View& view) {
+  sorted_.clear();
+  worldQuads_.clear();
+  for (std::size_t i = 0; i < transparent_.size(); ++i)
+    sorted_.push_back({transparent_[i].depth, 0, static_cast<int>(i), 0, 0, 0, 0, false});
+  for (SpriteRenderer* s : RenderList<SpriteRenderer>::Items())
+    if (s->isActiveAndEnabled()) AddSprite(view, *s);
+  for (TextMesh* t : RenderList<TextMesh>::Items())
+    if (t->isActiveAndEnabled()) AddText(view, *t);
+  std::stable_sort(sorted_.begin(), sorted_.end(), [](const SortedItem& a, const SortedItem& b) {
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.order < b.order;
+  });
+}
+
+void GlRenderer::DrawTransparent(const View& view) {
+  CollectBillboards(view);
+  if (sorted_.empty()) return;
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  quads_.Begin(view.viewProj);
+  bool meshState = false;
+  for (const SortedItem& item : sorted_) {
+    if (item.mesh >= 0) {
+      quads_.Flush();
+      if (!meshState) UseMeshState();
+      meshState = true;
+      DrawMesh(transparent_[static_cast<std::size_t>(item.mesh)]);
+      continue;
+    }
+    if (meshState) glDisable(GL_CULL_FACE);
+    meshState = false;
+    for (std::uint32_t i = 0; i < item.quadCount; ++i)
+      quads_.Add(worldQuads_[item.firstQuad + i], item.texture, item.sampler, item.additive);
+  }
+  quads_.Flush();
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawScene(Camera& camera, glm::ivec2 size) {
+  View view = MakeView(camera);
+  Collect(view);
+  Sun sun = PrepareSun(view, camera);
+  if (sun.shadows) DrawShadowMap(sun);
+  glViewport(0, 0, size.x, size.y);
+  if (camera.clearMode == Camera::ClearMode::Sky) DrawSky(view, sun);
+  BeginMeshes(view, sun);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  for (const MeshDraw& d : opaque_) DrawMesh(d);
+  DrawTransparent(view);
+  glBindVertexArray(0);
+}
+
+}  // namespace eng::gl
