@@ -35,11 +35,11 @@ bool GlRenderer::Init() {
   if (!meshProgram_ || !depthProgram_ || !skyProgram_ || !quads_.Init()) return false;
 
   auto loc = [this](const char* name) { return glGetUniformLocation(meshProgram_, name); };
-  mu_ = {loc("uModel"),         loc("uNormalMatrix"),  loc("uViewProj"),   loc("uLightViewProj"),
-         loc("uUvTransform"),   loc("uColor"),         loc("uFlags"),      loc("uSpecular"),
-         loc("uToLight"),       loc("uLightColor"),    loc("uShadowStrength"),
-         loc("uAmbientSky"),    loc("uAmbientGround"), loc("uCameraPos"),  loc("uFogColor"),
-         loc("uFogRange"),      loc("uShadowTexel")};
+  mu_ = {loc("uModel"),         loc("uNormalMatrix"), loc("uViewProj"),       loc("uLightViewProj"),
+         loc("uUvTransform"),   loc("uColor"),        loc("uFlags"),          loc("uSpecular"),
+         loc("uToLight"),       loc("uLightColor"),   loc("uShadowStrength"), loc("uAmbientSky"),
+         loc("uAmbientGround"), loc("uCameraPos"),    loc("uFogColor"),       loc("uFogRange"),
+         loc("uShadowTexel")};
   glUseProgram(meshProgram_);
   glUniform1i(loc("uTexture"), 0);
   glUniform1i(loc("uShadowMap"), 1);

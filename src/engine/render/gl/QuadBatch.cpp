@@ -33,8 +33,8 @@ bool QuadBatch::Init() {
     for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<std::uint16_t>(b + i));
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2),
-               indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   auto attrib = [stride](GLuint loc, GLint n, std::size_t offset) {
@@ -59,9 +59,8 @@ void QuadBatch::Begin(const glm::mat4& viewProj) {
 }
 
 void QuadBatch::Add(const Quad& q, GLuint texture, GLuint sampler, bool additive) {
-  if (!vertices_.empty() &&
-      (texture != texture_ || sampler != sampler_ || additive != additive_ ||
-       vertices_.size() >= static_cast<std::size_t>(kMaxQuads) * 4))
+  if (!vertices_.empty() && (texture != texture_ || sampler != sampler_ || additive != additive_ ||
+                             vertices_.size() >= static_cast<std::size_t>(kMaxQuads) * 4))
     Flush();
   texture_ = texture;
   sampler_ = sampler;

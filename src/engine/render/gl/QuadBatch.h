@@ -19,11 +19,11 @@ struct Quad {
   glm::vec2 uvMax{1.0f, 0.0f};  // at the top-right corner
   glm::vec4 color{1.0f};
   QuadKind kind = QuadKind::Plain;
-  int shape = 0;              // SpriteShape for QuadKind::Shape
+  int shape = 0;  // SpriteShape for QuadKind::Shape
   float cornerRadius = 0.2f;
   float thickness = 0.2f;
-  float aspect = 1.0f;        // width / height of the quad on screen
-  int fillMethod = 0;         // ui::FillMethod
+  float aspect = 1.0f;  // width / height of the quad on screen
+  int fillMethod = 0;   // ui::FillMethod
   float fillAmount = 1.0f;
   bool fillFromEnd = false;
 };

@@ -119,10 +119,9 @@ GlRenderer::Sun GlRenderer::PrepareSun(const View& view, const Camera& camera) {
   float texel = 2.0f * radius / static_cast<float>(shadowSize_);
   glm::vec4 origin = lightView * glm::vec4(centre, 1.0f);
   glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
-  lightView = glm::translate(glm::mat4(1.0f),
-                             glm::vec3(snapped - glm::vec2(origin), 0.0f)) * lightView;
-  glm::mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.0f,
-                                   2.0f * radius + behind);
+  lightView =
+      glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * lightView;
+  glm::mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + behind);
   sun.viewProj = lightProj * lightView;
   return sun;
 }

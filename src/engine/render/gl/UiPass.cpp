@@ -48,8 +48,8 @@ void GlRenderer::DrawUi(glm::ivec2 size) {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(size.x), 0.0f,
-                               static_cast<float>(size.y), -1.0f, 1.0f);
+  glm::mat4 ortho =
+      glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);
   quads_.Begin(ortho);
   Font* font = Font::Default();
   for (const ui::DrawItem& item : items) {

@@ -1,0 +1,77 @@
+#include "platform/sdl/DesktopLoop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/ImageDecode.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/time/Time.h"
+
+namespace platform {
+namespace {
+
+constexpr double kFixedFrame = 1.0 / 60.0;
+constexpr double kUnfocusedHz = 20.0;  // still drawn, but gently, behind other windows
+
+// Benchmarks ask for a line on standard output when the first frame is on screen.
+void ReportFirstFrame() {
+  const char* flag = std::getenv("PD_REPORT_FIRST_FRAME");
+  if (!flag || !*flag) return;
+  std::fputs("first frame presented\n", stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int RunDesktop(eng::Engine& engine, const DesktopOptions& options) {
+  auto window = SdlWindow::Create(options.window);
+  if (!window) return 1;
+  auto renderer = eng::gl::GlRenderer::Create();
+  if (!renderer) {
+    eng::Log::Error("the renderer could not start on this OpenGL ES driver");
+    return 1;
+  }
+  eng::gl::GlRenderer& gl = *renderer;
+  auto* system = engine.GetSystem<eng::RenderSystem>();
+  if (!system) system = &engine.AddSystem<eng::RenderSystem>();
+  system->SetRenderer(std::move(renderer));
+
+  const bool offline = !options.screenshot.empty();
+  if (offline && options.seconds < 0)
+    eng::Log::Warning("--screenshot needs --seconds; taking the first frame");
+  const double stopAt = offline && options.seconds < 0 ? 0.0 : options.seconds;
+  int status = 0;
+  bool first = true;
+  auto last = std::chrono::steady_clock::now();
+  for (;;) {
+    window->PollEvents(engine);
+    if (window->quitRequested()) break;
+    // Minimised: one frame tells the game it is paused, then nothing runs until restored.
+    if (!offline && window->minimized() && engine.paused()) {
+      window->WaitEvents(0.25);
+      last = std::chrono::steady_clock::now();
+      continue;
+    }
+    auto now = std::chrono::steady_clock::now();
+    double dt = offline ? kFixedFrame : std::chrono::duration<double>(now - last).count();
+    last = now;
+    if (options.beforeFrame) options.beforeFrame();
+    engine.Frame(static_cast<float>(dt));
+    const bool done = stopAt >= 0 && eng::Time::unscaledTime() >= stopAt - 1e-6;
+    if (done && offline && !eng::SavePng(gl.ReadPixels(), options.screenshot)) status = 1;
+    window->Present();
+    if (first) ReportFirstFrame();
+    first = false;
+    if (done || (options.afterFrame && !options.afterFrame())) break;
+    if (!offline) window->Pace(window->hasFocus() ? 0 : kUnfocusedHz);
+  }
+  // GL objects go before their context.
+  system->SetRenderer(nullptr);
+  return status;
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+// The desktop frame loop: window, GL renderer and engine frames on real time, idle while
+// minimised, optional stop after some seconds with a PNG screenshot of that frame.
+
+#include <functional>
+#include <string>
+
+#include "platform/sdl/SdlWindow.h"
+
+namespace eng {
+class Engine;
+}
+
+namespace platform {
+
+struct DesktopOptions {
+  WindowOptions window;
+  /// Stop once this many seconds of frames have run (< 0: run until the window closes).
+  double seconds = -1;
+  /// Write a PNG of the frame at `seconds` here. Frames then advance by a fixed 1/60 s as fast
+  /// as they can be drawn, so the picture is the same on every run.
+  std::string screenshot;
+  /// Called before every engine frame (scripted input, the driver).
+  std::function<void()> beforeFrame;
+  /// Called after every frame; returning false ends the loop.
+  std::function<bool()> afterFrame;
+};
+
+/// Runs the engine in a window until it is closed (or `seconds`); the process exit status.
+int RunDesktop(eng::Engine& engine, const DesktopOptions& options);
+
+}  // namespace platform

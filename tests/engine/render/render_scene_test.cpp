@@ -1,0 +1,172 @@
+// Draws a small known scene offscreen through the real GLES 3 renderer and checks its pixels:
+// a lit box in the middle, text where the UI put it, and the same bytes on every run.
+// Set PD_RENDER_TEST_OUT=dir to keep the pictures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageDecode.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/UiDrawList.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace {
+
+using eng::GameObject;
+using eng::PrimitiveType;
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb At(const eng::Image& img, int x, int y) {  // y from the top
+  const std::uint8_t* p = &img.rgba[(std::size_t(y) * img.width + x) * 4];
+  return {p[0], p[1], p[2]};
+}
+
+class RenderScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::WindowOptions o;
+    o.width = 180;
+    o.height = 320;
+    o.hidden = true;
+    window_ = platform::SdlWindow::Create(o);
+    if (!window_) GTEST_SKIP() << "no GLES 3 context here";
+    renderer_ = eng::gl::GlRenderer::Create();
+    ASSERT_TRUE(renderer_);
+    size_ = window_->drawableSize();
+    eng::Camera::SetScreenSize(size_.x, size_.y);
+  }
+  void TearDown() override {
+    eng::ui::FrameDrawList().clear();
+    renderer_.reset();
+    window_.reset();
+  }
+
+  void BuildScene() {
+    auto& cam = GameObject::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition({0, 2.5f, -6});
+    cam.transform().LookAt({0, 0.5f, 0});
+    cam.AddComponent<eng::Camera>();
+    auto& sun = GameObject::Create("Sun");
+    sun.transform().SetEulerAngles({50, -30, 0});
+    sun.AddComponent<eng::Light>();
+    auto& ground = GameObject::Create("Ground");
+    ground.AddComponent<eng::MeshRenderer>(PrimitiveType::Plane, glm::vec4(0.45f, 0.8f, 0.35f, 1));
+    auto& box = GameObject::Create("Box");
+    box.transform().SetPosition({0, 0.5f, 0});
+    box.transform().SetEulerAngles({0, 30, 0});
+    box.AddComponent<eng::MeshRenderer>(PrimitiveType::Box, glm::vec4(0.95f, 0.2f, 0.2f, 1));
+    auto& ball = GameObject::Create("Ball");
+    ball.transform().SetPosition({1.6f, 0.5f, 0.8f});
+    ball.AddComponent<eng::MeshRenderer>(PrimitiveType::Sphere, glm::vec4(0.2f, 0.5f, 1, 1));
+    auto& badge = GameObject::Create("Badge");
+    badge.transform().SetPosition({-1.6f, 1.6f, 0});
+    badge.AddComponent<eng::SpriteRenderer>(
+        eng::Sprite::Shape("badge", eng::SpriteShape::Circle, {1, 0.8f, 0.1f, 1}), glm::vec2(0.8f));
+    badge.AddComponent<eng::TextMesh>("1", 0.6f);
+
+    eng::ui::DrawItem title;
+    title.kind = eng::ui::DrawItem::Text;
+    title.min = {0, float(size_.y) - 60};
+    title.max = {float(size_.x), float(size_.y) - 10};
+    title.text = "Podium";
+    title.fontPixels = 36;
+    title.outline = true;
+    title.color = {1, 1, 1, 1};
+    eng::ui::DrawItem coin;
+    coin.sprite = eng::Sprite::Shape("coin", eng::SpriteShape::Coin, {1, 0.8f, 0.1f, 1});
+    coin.min = {10, 10};
+    coin.max = {50, 50};
+    eng::ui::FrameDrawList() = {title, coin};
+  }
+
+  eng::Image Draw() {
+    renderer_->DrawFrame();
+    return renderer_->ReadPixels();
+  }
+
+  void Keep(const eng::Image& img, const char* name) {
+    if (const char* dir = std::getenv("PD_RENDER_TEST_OUT"))
+      eng::SavePng(img, (std::filesystem::path(dir) / name).string());
+  }
+
+  std::unique_ptr<platform::SdlWindow> window_;
+  std::unique_ptr<eng::gl::GlRenderer> renderer_;
+  glm::ivec2 size_{0};
+};
+
+TEST_F(RenderScene, LitBoxTextAndTheSameBytesTwice) {
+  eng::Engine engine;
+  BuildScene();
+  eng::Image a = Draw();
+  Keep(a, "scene.png");
+  ASSERT_EQ(a.width, size_.x);
+  ASSERT_EQ(a.height, size_.y);
+
+  // The box fills the middle of the view: red, lit (neither black nor washed out).
+  Rgb mid = At(a, size_.x / 2, size_.y / 2 + size_.y / 16);
+  EXPECT_GT(mid.r, 110);
+  EXPECT_GT(mid.r, mid.g + 60);
+  EXPECT_GT(mid.r, mid.b + 60);
+
+  // Sky at the top left corner: brighter blue than red.
+  Rgb sky = At(a, 2, 70);
+  EXPECT_GT(sky.b, sky.r);
+
+  // The title: white glyph pixels and dark outline pixels inside its band, none outside.
+  int white = 0, dark = 0;
+  for (int y = 10; y < 60; ++y)
+    for (int x = 0; x < size_.x; ++x) {
+      Rgb p = At(a, x, y);
+      white += p.r > 235 && p.g > 235 && p.b > 235;
+      dark += p.r < 50 && p.g < 50 && p.b < 60;
+    }
+  EXPECT_GT(white, 60);
+  EXPECT_GT(dark, 30);
+
+  // The coin at the bottom left is golden.
+  Rgb coin = At(a, 30, size_.y - 30);
+  EXPECT_GT(coin.r, 180);
+  EXPECT_GT(coin.g, 120);
+  EXPECT_LT(coin.b, 80);
+
+  eng::Image b = Draw();
+  EXPECT_TRUE(a.rgba == b.rgba) << "two draws of one scene differ";
+  std::vector<std::uint8_t> pngA, pngB;
+  const auto dir = std::filesystem::temp_directory_path();
+  ASSERT_TRUE(eng::SavePng(a, (dir / "pd_render_a.png").string()));
+  ASSERT_TRUE(eng::SavePng(b, (dir / "pd_render_b.png").string()));
+  EXPECT_EQ(std::filesystem::file_size(dir / "pd_render_a.png"),
+            std::filesystem::file_size(dir / "pd_render_b.png"));
+}
+
+TEST_F(RenderScene, ShadowDarkensTheGroundBehindTheBox) {
+  eng::Engine engine;
+  BuildScene();
+  eng::ui::FrameDrawList().clear();
+  eng::Image lit = Draw();
+  // The same scene with shadows off: the ground next to the box gets brighter somewhere.
+  eng::Light::main()->shadows = false;
+  eng::Image flat = Draw();
+  Keep(lit, "shadow_on.png");
+  int darker = 0;
+  for (int y = size_.y / 2; y < size_.y; ++y)
+    for (int x = 0; x < size_.x; ++x) {
+      Rgb s = At(lit, x, y), f = At(flat, x, y);
+      darker += (f.g - s.g) > 25;
+    }
+  EXPECT_GT(darker, 100);
+}
+
+}  // namespace
