@@ -87,6 +87,26 @@ TEST_F(Events, SwitchingOffOrDestroyingEndsPairsSensibly) {
   EXPECT_EQ(m.onBody->Count("TX Zone"), 1);
 }
 
+TEST_F(Events, ContactNamesThePartOfACompoundThatWasTouched) {
+  Box("Ground", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+  auto& cart = eng::GameObject::Create("Cart");
+  cart.transform().SetPosition(Vec3(0, 0.5f, 0));
+  Box("LeftPart", Vec3(-2, 0.5f, 0), Vec3(1, 1, 1), 0, false, &cart);
+  Box("RightPart", Vec3(2, 0.5f, 0), Vec3(1, 1, 1), 0, false, &cart);
+  cart.AddComponent<eng::Rigidbody>().SetMass(50);
+  auto& cartLog = cart.AddComponent<EventLog>();
+  auto& ball = eng::GameObject::Create("Ball");
+  ball.transform().SetPosition(Vec3(2, 3, 0));
+  ball.AddComponent<eng::SphereCollider>().SetRadius(0.3f);
+  ball.AddComponent<eng::Rigidbody>();
+  auto& ballLog = ball.AddComponent<EventLog>();
+  Steps(60);
+  EXPECT_EQ(ballLog.Count("CE RightPart"), 1);
+  EXPECT_EQ(ballLog.Count("CE LeftPart"), 0);
+  EXPECT_EQ(cartLog.Count("CE Ball"), 1);    // told on the body's object, about the ball
+  EXPECT_EQ(cartLog.Count("CE Ground"), 2);  // both parts stand on the ground
+}
+
 TEST_F(Events, LayerNineNeverCollidesWithItself) {
   eng::Physics::IgnoreLayerCollision(9, 9);
   EXPECT_TRUE(eng::Physics::GetIgnoreLayerCollision(9, 9));
