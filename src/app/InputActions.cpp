@@ -39,7 +39,9 @@ std::optional<ScreenPoint> FindButton(const std::string* name, const std::string
     return std::nullopt;
   }
   if (buttons.is_array()) {
-    for (const auto& b : buttons) {
+    // Listed in drawing order: the last match is the one on top.
+    for (auto bi = buttons.rbegin(); bi != buttons.rend(); ++bi) {
+      const auto& b = *bi;
       const auto it = b.find(field);
       if (it == b.end() || !it->is_string() || it->get<std::string>() != *wanted) continue;
       const auto& r = b.at("rect");

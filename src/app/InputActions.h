@@ -21,7 +21,8 @@ struct ScreenPoint {
 std::optional<ScreenPoint> ResolvePoint(const nlohmann::json& x, const nlohmann::json& y,
                                         const std::string& units, std::string& error);
 
-/// The centre of the first visible button whose "name" (or else "label") matches.
+/// The centre of the topmost (last listed) visible button whose "name" (or, when `name` is
+/// null, "label") matches.
 std::optional<ScreenPoint> FindButton(const std::string* name, const std::string* label,
                                       std::string& error);
 

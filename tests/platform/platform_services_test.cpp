@@ -185,9 +185,9 @@ TEST(Toasts, ShowOneAfterAnotherOnRealTime) {
   eng::Toasts::Update(1.0f);
   EXPECT_EQ(eng::Toasts::Current()->text, "second");
   EXPECT_FLOAT_EQ(eng::Toasts::Current()->timeLeft, 1.5f);
-  for (int i = 0; i < 20; ++i) eng::Toasts::Show("t" + std::to_string(i));
+  for (int i = 0; i < 20; ++i) eng::Toasts::Show(std::to_string(i));
   EXPECT_EQ(eng::Toasts::All().size(), eng::Toasts::kMaxQueued + 1);
-  EXPECT_EQ(eng::Toasts::All().back().text, "t19");
+  EXPECT_EQ(eng::Toasts::All().back().text, "19");
   eng::Toasts::Update(100.0f);
   EXPECT_EQ(eng::Toasts::Current(), nullptr);
 }
