@@ -133,7 +133,7 @@ Instrument Keys() {
 
 void AddDrums(Sequencer& seq, std::string_view kick, std::string_view clap, std::string_view hats,
               std::string_view openHats, float level) {
-  seq.AddTrack("kick", SampleInstrument(Kick(kRate)), 0.85f * level).notes = seq.Hits(kick);
+  seq.AddTrack("kick", SampleInstrument(Kick(kRate)), 0.75f * level).notes = seq.Hits(kick);
   seq.AddTrack("clap", SampleInstrument(Clap(kRate)), 0.38f * level, 0.05f, 0.15f).notes =
       seq.Hits(clap);
   seq.AddTrack("hats", SampleInstrument(HiHat(false, kRate)), 0.16f * level, 0.35f).notes =
@@ -153,6 +153,9 @@ std::vector<float> Master(std::vector<float> mix, float rmsDb) {
   }
   Saturate(mix, 1.1f);
   NormalizeLoudness(mix, rmsDb, 0.71f);
+  // The fail and level-complete tracks also play once: a few milliseconds of fade at both ends
+  // end them without a click, and looped the join meets at silence for an inaudible instant.
+  FadeEdges(mix, kRate, 0.004f, 0.004f, 2);
   return mix;
 }
 
@@ -185,7 +188,7 @@ std::vector<float> RaceMusic() {
       "B5 - G5 - D5 - G5 A5 "
       "C6 - B5 A5 E5 - A5 G5 "
       "F5 - A5 - G5 - - .");
-  seq.AddTrack("lead", Pluck(), 0.3f, 0.0f, 0.3f).notes = Sequencer::Melody(lead);
+  seq.AddTrack("lead", Pluck(), 0.36f, 0.0f, 0.3f).notes = Sequencer::Melody(lead);
   return Master(seq.RenderLoop(), -19.0f);
 }
 
@@ -219,7 +222,7 @@ std::vector<float> CompleteMusic() {
   seq.AddTrack("stabs", Stab(), 0.22f, -0.3f, 0.2f).notes =
       ChordStabs(chords, "x.....x.....x...", 2, 0.9f);
   seq.AddTrack("arp", Bell(), 0.12f, 0.4f, 0.35f).notes = Arpeggio(chords, 16, 2, 12, 0.8f);
-  seq.AddTrack("lead", Pluck(), 0.32f, 0.0f, 0.3f).notes = Sequencer::Melody(
+  seq.AddTrack("lead", Pluck(), 0.38f, 0.0f, 0.3f).notes = Sequencer::Melody(
       "G4 C5 E5 G5 C6 - - - G5 - - - E5 - G5 - "
       "A5 - - - F5 - A5 - C6 - - - A5 - - - "
       "B5 - - - G5 - B5 - D6 - - - B5 - C6 - "
