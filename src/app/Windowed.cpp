@@ -1,14 +1,22 @@
 #include "app/Windowed.h"
 
-#include "app/Headless.h"
-#include "engine/core/Log.h"
+#include "app/Loop.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Font.h"
+#include "platform/sdl/DesktopLoop.h"
 
 namespace app {
 
-// Stand-in until the renderer lands: runs the headless loop.
 int RunWindowed(eng::Engine& engine, const RunOptions& options) {
-  eng::Log::Warning("no window support yet; running headless");
-  return RunHeadless(engine, options);
+  if (!options.fontFile.empty()) eng::Font::SetDefaultPath(options.fontFile);
+  platform::DesktopOptions desktop;
+  if (options.width > 0) desktop.window.width = options.width;
+  if (options.height > 0) desktop.window.height = options.height;
+  desktop.seconds = options.seconds ? *options.seconds : -1.0;
+  desktop.screenshot = options.screenshot;
+  desktop.runFrame = [&engine](float realSeconds) { RunFrame(engine, realSeconds); };
+  desktop.afterFrame = [] { return !QuitRequested(); };
+  return platform::RunDesktop(engine, desktop);
 }
 
 }  // namespace app

@@ -1,8 +1,11 @@
 #pragma once
 // RenderSystem: draws the frame at the render moment (3D, then the UI draw list) through the
-// GL renderer the desktop window attaches. Headless runs attach none and draw nothing.
+// GL renderer the desktop window attaches; headless runs attach none and draw nothing. It also
+// shakes the main camera slightly while the platform reports a vibration.
 
 #include <memory>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/System.h"
 
@@ -20,6 +23,11 @@ class FrameRenderer {
 
 class RenderSystem : public System {
  public:
+  RenderSystem();
+  ~RenderSystem() override;
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
   int order() const override { return 0; }
   void Render() override;
   void SceneUnloading(Scene& scene) override;
@@ -30,9 +38,21 @@ class RenderSystem : public System {
   /// Frames drawn so far (0 when headless).
   long framesDrawn() const { return framesDrawn_; }
 
+  /// Starts (or lengthens) a camera shake of `seconds` real seconds.
+  void Shake(float seconds);
+  /// The view offset of the shake now (camera space, world units); zero when still.
+  glm::vec3 shakeOffset() const { return shakeOffset_; }
+
+  static constexpr float kShakeAmplitude = 0.06f;  // world units at the start of a shake
+
  private:
+  void UpdateShake(float dt);
+
   std::unique_ptr<FrameRenderer> renderer_;
   long framesDrawn_ = 0;
+  int shakeListener_ = -1;
+  float shakeLeft_ = 0, shakeLength_ = 0, shakeClock_ = 0;
+  glm::vec3 shakeOffset_{0.0f};
 };
 
 }  // namespace eng

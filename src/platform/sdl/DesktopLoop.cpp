@@ -59,8 +59,10 @@ int RunDesktop(eng::Engine& engine, const DesktopOptions& options) {
     auto now = std::chrono::steady_clock::now();
     double dt = offline ? kFixedFrame : std::chrono::duration<double>(now - last).count();
     last = now;
-    if (options.beforeFrame) options.beforeFrame();
-    engine.Frame(static_cast<float>(dt));
+    if (options.runFrame)
+      options.runFrame(static_cast<float>(dt));
+    else
+      engine.Frame(static_cast<float>(dt));
     const bool done = stopAt >= 0 && eng::Time::unscaledTime() >= stopAt - 1e-6;
     if (done && offline && !eng::SavePng(gl.ReadPixels(), options.screenshot)) status = 1;
     window->Present();

@@ -20,8 +20,9 @@ struct DesktopOptions {
   /// Write a PNG of the frame at `seconds` here. Frames then advance by a fixed 1/60 s as fast
   /// as they can be drawn, so the picture is the same on every run.
   std::string screenshot;
-  /// Called before every engine frame (scripted input, the driver).
-  std::function<void()> beforeFrame;
+  /// Runs one engine frame of the given real seconds (default: Engine::Frame); the app feeds
+  /// its scripted input here.
+  std::function<void(float)> runFrame;
   /// Called after every frame; returning false ends the loop.
   std::function<bool()> afterFrame;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -143,6 +144,30 @@ TEST(RenderPrimitives, NormalsPointOutAndWindingAgrees) {
   }
   EXPECT_EQ(eng::PrimitiveMesh(eng::PrimitiveType::Box)->boundsMax, glm::vec3(0.5f));
   EXPECT_EQ(eng::PrimitiveMesh(eng::PrimitiveType::Capsule)->boundsMax.y, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderComponents, VibrationShakesTheMainCameraForItsLength) {
+  auto& rs = engine.AddSystem<eng::RenderSystem>();
+  auto& cam = GameObject::Create("cam").AddComponent<Camera>();
+  const glm::vec3 pose = cam.transform().position();
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(cam.shakeOffset(), glm::vec3(0.0f));
+  eng::Platform::RaiseShake(0.25f);
+  float biggest = 0;
+  for (int i = 0; i < 10; ++i) {
+    engine.Frame(1.0f / 60);
+    biggest = std::max(biggest, glm::length(cam.shakeOffset()));
+  }
+  EXPECT_GT(biggest, 0.01f);
+  EXPECT_LE(biggest, eng::RenderSystem::kShakeAmplitude * 1.5f);
+  EXPECT_EQ(cam.transform().position(), pose) << "the shake is a view offset only";
+  for (int i = 0; i < 20; ++i) engine.Frame(1.0f / 60);
+  EXPECT_EQ(cam.shakeOffset(), glm::vec3(0.0f));
+  EXPECT_EQ(rs.framesDrawn(), 0) << "no renderer headless";
 }
 
 }  // namespace

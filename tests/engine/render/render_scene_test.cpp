@@ -8,10 +8,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageDecode.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -167,6 +169,45 @@ TEST_F(RenderScene, ShadowDarkensTheGroundBehindTheBox) {
       darker += (f.g - s.g) > 25;
     }
   EXPECT_GT(darker, 100);
+}
+
+TEST_F(RenderScene, ParticlesDrawAsSoftDotsFacingTheCamera) {
+  eng::Engine engine;
+  BuildScene();
+  eng::ui::FrameDrawList().clear();
+  eng::Image before = Draw();
+  // A cloud of white dots between the camera and the box, frozen in place.
+  auto& fx = GameObject::Create("fx");
+  fx.transform().SetPosition({0, 1.2f, -2});
+  eng::ParticleSettings s;
+  s.playOnAwake = false;
+  s.startSpeed = 0;
+  s.startSize = 0.9f;
+  s.startLifetime = 100;
+  s.radius = 0.01f;
+  s.startColorA = s.startColorB = {1, 1, 1, 1};
+  auto& ps = fx.AddComponent<eng::ParticleSystem>(s);
+  ps.Emit(3);
+  ASSERT_EQ(ps.particleCount(), 3u);
+  eng::Image dots = Draw();
+  Keep(dots, "particles.png");
+  glm::vec3 screen = eng::Camera::main()->WorldToScreenPoint({0, 1.2f, -2});
+  int sx = int(screen.x), sy = size_.y - 1 - int(screen.y);
+  Rgb centre = At(dots, sx, sy), under = At(before, sx, sy);
+  EXPECT_GT(centre.r + centre.g + centre.b, under.r + under.g + under.b + 100);
+  EXPECT_GT(centre.g, 200);
+  // Soft: the edge of a dot blends into what is behind it.
+  auto* cam = eng::Camera::main();
+  glm::vec3 rim = cam->WorldToScreenPoint(glm::vec3(0, 1.2f, -2) + cam->transform().right() * 0.4f);
+  Rgb edge = At(dots, int(rim.x), sy);
+  EXPECT_LT(edge.g, centre.g);
+
+  // Additive particles brighten; alpha ones cover. Both draw; the renderer keeps them apart.
+  fx.AddComponent<eng::ParticleRenderer>(nullptr, true);
+  eng::Image glow = Draw();
+  Rgb g = At(glow, sx, sy);
+  EXPECT_GE(g.r, under.r);
+  EXPECT_GE(g.g, under.g);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ class MeshRenderer;
 class Light;
 class SpriteRenderer;
 class TextMesh;
+class ParticleSystem;
 struct Material;
 }  // namespace eng
 
@@ -81,6 +82,7 @@ class GlRenderer : public FrameRenderer {
   void CollectBillboards(const View& view);
   void AddSprite(const View& view, SpriteRenderer& sprite);
   void AddText(const View& view, TextMesh& text);
+  void AddParticles(const View& view, ParticleSystem& system);
   void UseMeshState();
 
   // UI (UiPass.cpp)
@@ -120,6 +122,7 @@ class GlRenderer : public FrameRenderer {
   };
   std::vector<SortedItem> sorted_;
   std::vector<Quad> worldQuads_;
+  std::vector<std::pair<float, std::uint32_t>> particleOrder_;
   FrameStats stats_;
   long frame_ = 0;
   glm::ivec2 lastSize_{0};

@@ -8,10 +8,12 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -302,6 +304,62 @@ void GlRenderer::AddText(const View& view, TextMesh& text) {
                      atlasSampler_, false});
 }
 
+void GlRenderer::AddParticles(const View& view, ParticleSystem& system) {
+  const auto& particles = system.particles();
+  if (particles.empty()) return;
+  const ParticleRenderer* look = system.GetComponent<ParticleRenderer>();
+  const bool local = !system.settings().worldSpace;
+  const glm::mat4 toWorld = local ? system.transform().localToWorldMatrix() : glm::mat4(1.0f);
+  // Back to front inside the system too, so soft dots blend the right way round.
+  particleOrder_.clear();
+  glm::vec3 sum(0.0f);
+  for (std::uint32_t i = 0; i < particles.size(); ++i) {
+    glm::vec3 p =
+        local ? glm::vec3(toWorld * glm::vec4(particles[i].position, 1.0f)) : particles[i].position;
+    sum += p;
+    particleOrder_.push_back({glm::dot(p - view.eye, view.forward), i});
+  }
+  if (!(look && look->additive))
+    std::sort(particleOrder_.begin(), particleOrder_.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+  Quad base;
+  base.kind = QuadKind::Particle;
+  GLuint texture = cache_.White();
+  if (look && look->sprite) {
+    base.cornerRadius = look->sprite->cornerRadius;
+    base.thickness = look->sprite->thickness;
+    if (look->sprite->shape == SpriteShape::Picture) {
+      base.kind = QuadKind::Picture;
+      texture = cache_.Texture(look->sprite->image);
+    } else {
+      base.kind = QuadKind::Shape;
+      base.shape = static_cast<int>(look->sprite->shape);
+    }
+  }
+  const glm::vec4 tint = look && look->sprite ? look->sprite->tint : glm::vec4(1.0f);
+  auto first = static_cast<std::uint32_t>(worldQuads_.size());
+  for (const auto& [depth, index] : particleOrder_) {
+    const Particle& pt = particles[index];
+    if (pt.size <= 0 || pt.color.a <= 0 || depth < 0) continue;
+    glm::vec3 p = local ? glm::vec3(toWorld * glm::vec4(pt.position, 1.0f)) : pt.position;
+    float a = glm::radians(pt.rotation), half = pt.size * 0.5f;
+    glm::vec3 r = (view.right * std::cos(a) + view.up * std::sin(a)) * half;
+    glm::vec3 u = (view.up * std::cos(a) - view.right * std::sin(a)) * half;
+    Quad q = base;
+    q.corners[0] = p - r - u;
+    q.corners[1] = p + r - u;
+    q.corners[2] = p + r + u;
+    q.corners[3] = p - r + u;
+    q.color = pt.color * tint;
+    worldQuads_.push_back(q);
+  }
+  auto count = static_cast<std::uint32_t>(worldQuads_.size()) - first;
+  if (!count) return;
+  glm::vec3 centre = sum / static_cast<float>(particles.size());
+  sorted_.push_back({glm::dot(centre - view.eye, view.forward), look ? look->sortingOrder : 0, -1,
+                     first, count, texture, cache_.clampSampler(), look && look->additive});
+}
+
 void GlRenderer::CollectBillboards(const View& view) {
   sorted_.clear();
   worldQuads_.clear();
@@ -311,6 +369,8 @@ void GlRenderer::CollectBillboards(const View& view) {
     if (s->isActiveAndEnabled()) AddSprite(view, *s);
   for (TextMesh* t : RenderList<TextMesh>::Items())
     if (t->isActiveAndEnabled()) AddText(view, *t);
+  for (ParticleSystem* p : ParticleSystem::All())
+    if (p->isActiveAndEnabled()) AddParticles(view, *p);
   std::stable_sort(sorted_.begin(), sorted_.end(), [](const SortedItem& a, const SortedItem& b) {
     if (a.depth != b.depth) return a.depth > b.depth;
     return a.order < b.order;
