@@ -34,9 +34,29 @@ Engine& Engine::Current() { return *g_current; }
 bool Engine::Exists() { return g_current != nullptr; }
 
 void Engine::AddSystemPtr(std::unique_ptr<System> s) {
+  // A system may be added from inside a system call (say, on first use from a click handler);
+  // growing systems_ under the loop would invalidate it, so it waits for the loop to end.
+  if (systemLoopDepth_ > 0) {
+    addedSystems_.push_back(std::move(s));
+    return;
+  }
   systems_.push_back(std::move(s));
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](auto& a, auto& b) { return a->order() < b->order(); });
+}
+
+void Engine::MergeAddedSystems() {
+  std::vector<std::unique_ptr<System>> added;
+  added.swap(addedSystems_);
+  for (auto& s : added) AddSystemPtr(std::move(s));
+}
+
+template <class Fn>
+void Engine::ForEachSystem(Fn fn) {
+  ++systemLoopDepth_;
+  for (auto& s : systems_) fn(*s);
+  --systemLoopDepth_;
+  if (systemLoopDepth_ == 0 && !addedSystems_.empty()) MergeAddedSystems();
 }
 
 // --- scenes -------------------------------------------------------------------------------
@@ -81,7 +101,7 @@ Scene& Engine::targetScene() { return building_ ? *building_ : *active_; }
 
 void Engine::UnloadActive() {
   if (!active_) return;
-  for (auto& s : systems_) s->SceneUnloading(*active_);
+  ForEachSystem([&](System& s) { s.SceneUnloading(*active_); });
   while (!active_->roots_.empty()) DestroyNow(*active_->roots_.back());
   active_.reset();
 }
@@ -184,7 +204,7 @@ void Engine::QueueDestroy(Component& c) {
 }
 
 void Engine::NotifyDestroyed(Component& c) {
-  for (auto& s : systems_) s->ComponentDestroyed(c);
+  ForEachSystem([&](System& s) { s.ComponentDestroyed(c); });
   if (c.created_) c.OnDestroy();
   scheduler_.Forget(c);
   UnregisterBehaviour(c);
@@ -277,7 +297,7 @@ void Engine::RunStep(float dt) {
   clock.inFixedStep = true;
   ForEachBehaviour([](Component& c) { c.OnFixedStep(); });
   scheduler_.ResumePhysicsStep();
-  for (auto& s : systems_) s->PhysicsStep(dt);
+  ForEachSystem([&](System& s) { s.PhysicsStep(dt); });
   clock.inFixedStep = false;
 }
 
@@ -300,7 +320,7 @@ void Engine::Frame(float realSeconds) {
   clock.accumulator += clock.deltaTime;
 
   // 2. input and app events
-  for (auto& s : systems_) s->PollInput();
+  ForEachSystem([](System& s) { s.PollInput(); });
   DeliverAppEvents();
 
   // 3. before-first-frame calls
@@ -316,14 +336,14 @@ void Engine::Frame(float realSeconds) {
   ForEachBehaviour([](Component& c) { c.OnUpdate(); });
   scheduler_.ResumeFrame();
   scheduler_.RunDueInvokes();
-  for (auto& s : systems_) s->Update(clock.deltaTime);
+  ForEachSystem([&](System& s) { s.Update(clock.deltaTime); });
 
   // 6. after-frame calls
   ForEachBehaviour([](Component& c) { c.OnLateUpdate(); });
-  for (auto& s : systems_) s->LateUpdate();
+  ForEachSystem([](System& s) { s.LateUpdate(); });
 
   // 7. render, end-of-frame sequences, destroys
-  for (auto& s : systems_) s->Render();
+  ForEachSystem([](System& s) { s.Render(); });
   scheduler_.ResumeEndOfFrame();
   FlushDestroys();
 }

@@ -64,6 +64,8 @@ class Engine {
   T* GetSystem() const {
     for (auto& s : systems_)
       if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    for (auto& s : addedSystems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
   }
 
@@ -106,6 +108,10 @@ class Engine {
   };
 
   void AddSystemPtr(std::unique_ptr<System> s);
+  /// Calls `fn` on every system; systems added meanwhile join once the outermost loop ends.
+  template <class Fn>
+  void ForEachSystem(Fn fn);
+  void MergeAddedSystems();
   void PerformLoad(const std::string& name);
   void UnloadActive();
   void DeliverAppEvents();
@@ -123,6 +129,8 @@ class Engine {
   Scene* building_ = nullptr;
   std::optional<std::string> pendingLoad_;
   std::vector<std::unique_ptr<System>> systems_;
+  std::vector<std::unique_ptr<System>> addedSystems_;  // added while systems_ was being walked
+  int systemLoopDepth_ = 0;
   Scheduler scheduler_;
   std::vector<Component*> behaviours_;
   bool behavioursHaveHoles_ = false;
