@@ -32,7 +32,9 @@ struct DataError : std::runtime_error {
 };
 
 template <class T>
-concept Record = requires { T::fields; };
+concept Record = requires {
+  T::fields;
+};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -77,28 +79,42 @@ nlohmann::json WriteJson(const T& v);
 template <class T>
 void ReadJsonScalar(const nlohmann::json& j, T& out, const char* what) {
   if constexpr (std::is_same_v<T, bool>) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number()) out = j.get<double>() != 0;
-    else if (j.is_string()) out = detail::ParseBool(j.get<std::string>(), what);
-    else throw DataError(std::string("expected a boolean for ") + what);
+    if (j.is_boolean())
+      out = j.get<bool>();
+    else if (j.is_number())
+      out = j.get<double>() != 0;
+    else if (j.is_string())
+      out = detail::ParseBool(j.get<std::string>(), what);
+    else
+      throw DataError(std::string("expected a boolean for ") + what);
   } else if constexpr (std::is_integral_v<T>) {
     // Servers often send numbers as text; take "30" as 30.
     if (j.is_number_integer() && j.is_number_unsigned())
       out = detail::CheckedInteger<T>(static_cast<long double>(j.get<std::uint64_t>()), what);
     else if (j.is_number_integer())
       out = detail::CheckedInteger<T>(static_cast<long double>(j.get<std::int64_t>()), what);
-    else if (j.is_number_float()) out = detail::CheckedInteger<T>(j.get<double>(), what);
-    else if (j.is_boolean()) out = j.get<bool>() ? 1 : 0;
-    else if (j.is_string()) out = detail::ParseNumber<T>(j.get<std::string>(), what);
-    else throw DataError(std::string("expected a number for ") + what);
+    else if (j.is_number_float())
+      out = detail::CheckedInteger<T>(j.get<double>(), what);
+    else if (j.is_boolean())
+      out = j.get<bool>() ? 1 : 0;
+    else if (j.is_string())
+      out = detail::ParseNumber<T>(j.get<std::string>(), what);
+    else
+      throw DataError(std::string("expected a number for ") + what);
   } else if constexpr (std::is_floating_point_v<T>) {
-    if (j.is_number()) out = j.get<T>();
-    else if (j.is_string()) out = detail::ParseNumber<T>(j.get<std::string>(), what);
-    else throw DataError(std::string("expected a number for ") + what);
+    if (j.is_number())
+      out = j.get<T>();
+    else if (j.is_string())
+      out = detail::ParseNumber<T>(j.get<std::string>(), what);
+    else
+      throw DataError(std::string("expected a number for ") + what);
   } else {
-    if (j.is_string()) out = j.get<std::string>();
-    else if (j.is_number() || j.is_boolean()) out = j.dump();
-    else throw DataError(std::string("expected a text for ") + what);
+    if (j.is_string())
+      out = j.get<std::string>();
+    else if (j.is_number() || j.is_boolean())
+      out = j.dump();
+    else
+      throw DataError(std::string("expected a text for ") + what);
   }
 }
 
@@ -152,12 +168,18 @@ nlohmann::json WriteJson(const T& v) {
 /// Element name of a record: its `xmlName` when it declares one, else "Data".
 template <class T>
 const char* XmlName() {
-  if constexpr (requires { T::xmlName; }) return T::xmlName;
-  else if constexpr (std::is_same_v<T, std::string>) return "string";
-  else if constexpr (std::is_same_v<T, bool>) return "boolean";
-  else if constexpr (std::is_integral_v<T>) return "int";
-  else if constexpr (std::is_floating_point_v<T>) return "float";
-  else return "Data";
+  if constexpr (requires { T::xmlName; })
+    return T::xmlName;
+  else if constexpr (std::is_same_v<T, std::string>)
+    return "string";
+  else if constexpr (std::is_same_v<T, bool>)
+    return "boolean";
+  else if constexpr (std::is_integral_v<T>)
+    return "int";
+  else if constexpr (std::is_floating_point_v<T>)
+    return "float";
+  else
+    return "Data";
 }
 
 template <class T>

@@ -19,8 +19,7 @@ class PreferenceFlags {
   /// The stored flags; empty when absent or damaged (damage is logged).
   static std::vector<bool> GetFlagArray(const std::string& key);
   /// As above, but an absent key gives `defaultSize` flags of `defaultValue` (nothing stored).
-  static std::vector<bool> GetFlagArray(const std::string& key, bool defaultValue,
-                                        int defaultSize);
+  static std::vector<bool> GetFlagArray(const std::string& key, bool defaultValue, int defaultSize);
 
   /// The byte block of a flag array, before Base64.
   static std::vector<std::uint8_t> EncodeBlock(const std::vector<bool>& flags);

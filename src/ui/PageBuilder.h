@@ -47,9 +47,8 @@ class PageBuilder {
                                         eng::SpriteShape shape, glm::vec2 pos, float size = 140,
                                         glm::vec4 colour = kBlue);
   static eng::ui::Text& AddText(eng::GameObject& parent, const std::string& name,
-                                const std::string& text, glm::vec2 pos,
-                                glm::vec2 size = {900, 110}, int fontSize = 64,
-                                glm::vec4 colour = kWhite);
+                                const std::string& text, glm::vec2 pos, glm::vec2 size = {900, 110},
+                                int fontSize = 64, glm::vec4 colour = kWhite);
   static eng::ui::Image& AddImage(eng::GameObject& parent, const std::string& name,
                                   eng::SpriteRef sprite, glm::vec2 pos, glm::vec2 size,
                                   glm::vec4 colour = kWhite);

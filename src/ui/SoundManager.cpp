@@ -11,8 +11,10 @@ bool ValidIndex(int index, std::size_t count) {
 }
 
 void PlayAfter(eng::AudioSource& source, float delay) {
-  if (delay > 0) source.PlayDelayed(delay);
-  else source.Play();
+  if (delay > 0)
+    source.PlayDelayed(delay);
+  else
+    source.Play();
 }
 }  // namespace
 
@@ -21,10 +23,14 @@ void SoundManager::OnCreate() {
   eng::Log::SetEnabled(false);  // diagnostic lines are for development builds only
   if (PlayMusicDefault) PlayBgM(PlayMusicLoop, bgMusicDelay);
 
-  if (Prefs::GetInt(kMusicKey, 1) == 1) Prefs::SetInt(kMusicKey, 1);
-  else DisableMusic();
-  if (Prefs::GetInt(kSoundsKey, 1) == 1) Prefs::SetInt(kSoundsKey, 1);
-  else DisableSounds();
+  if (Prefs::GetInt(kMusicKey, 1) == 1)
+    Prefs::SetInt(kMusicKey, 1);
+  else
+    DisableMusic();
+  if (Prefs::GetInt(kSoundsKey, 1) == 1)
+    Prefs::SetInt(kSoundsKey, 1);
+  else
+    DisableSounds();
 
   eng::Log::Info("Music {} musicIsOn {} soundsIsOn {}", Prefs::GetInt("Music", 1),
                  Prefs::GetInt(kMusicKey), Prefs::GetInt(kSoundsKey));

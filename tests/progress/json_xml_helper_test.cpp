@@ -17,8 +17,8 @@ namespace {
 struct Inner {
   int b = 7;
   std::string name = "none";
-  static constexpr auto fields = std::tuple{data::Field{"b", &Inner::b},
-                                            data::Field{"name", &Inner::name}};
+  static constexpr auto fields =
+      std::tuple{data::Field{"b", &Inner::b}, data::Field{"name", &Inner::name}};
 };
 struct Holder {
   Inner a;
@@ -36,10 +36,12 @@ struct Settings {
   std::vector<std::string> tags;
   Inner inner;
   static constexpr const char* xmlName = "Settings";
-  static constexpr auto fields = std::tuple{
-      data::Field{"delayInAds", &Settings::delayInAds}, data::Field{"on", &Settings::on},
-      data::Field{"scale", &Settings::scale},           data::Field{"link", &Settings::link},
-      data::Field{"tags", &Settings::tags},             data::Field{"inner", &Settings::inner}};
+  static constexpr auto fields = std::tuple{data::Field{"delayInAds", &Settings::delayInAds},
+                                            data::Field{"on", &Settings::on},
+                                            data::Field{"scale", &Settings::scale},
+                                            data::Field{"link", &Settings::link},
+                                            data::Field{"tags", &Settings::tags},
+                                            data::Field{"inner", &Settings::inner}};
 };
 
 struct TempFolder {

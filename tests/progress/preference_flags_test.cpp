@@ -29,7 +29,9 @@ TEST_F(PreferenceFlagsTest, FourteenFlagsWithTheFirstSetAreStoredAsTheKnownText)
 TEST_F(PreferenceFlagsTest, ArraysRoundTripWithBitsInTheirPlaces) {
   // 0 flags, a partial byte, a full byte, and past a byte boundary with high flags set.
   std::vector<std::vector<bool>> cases = {
-      {}, {true, false, true}, std::vector<bool>(8, true),
+      {},
+      {true, false, true},
+      std::vector<bool>(8, true),
       {false, false, false, false, false, false, false, false, true, false, true}};
   for (const auto& flags : cases) {
     PreferenceFlags::SetFlagArray("k", flags);
@@ -60,10 +62,10 @@ TEST_F(PreferenceFlagsTest, DamagedValuesReadAsEmptyWithOneLogLine) {
     const char* line;
   };
   const Case cases[] = {
-      {"AQID", "Corrupt preference file for k"},              // decodes to 3 bytes
-      {"not base64!", "Corrupt preference file for k"},       // not Base64 at all
-      {"AQ4AAAABAA==", "k is not a boolean array"},           // tag 1
-      {"Av////8=", "Corrupt preference file for k"},          // a negative count
+      {"AQID", "Corrupt preference file for k"},         // decodes to 3 bytes
+      {"not base64!", "Corrupt preference file for k"},  // not Base64 at all
+      {"AQ4AAAABAA==", "k is not a boolean array"},      // tag 1
+      {"Av////8=", "Corrupt preference file for k"},     // a negative count
   };
   for (const auto& c : cases) {
     Prefs::SetString("k", c.stored);

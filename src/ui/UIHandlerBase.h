@@ -1,0 +1,142 @@
+#pragma once
+// The page controller of a scene: its full-screen pages (one object each, addressed by number),
+// the one page change ShowPageFun (close what is open, wait, open, set the music), the race HUD's
+// star and key rows, fade, bonus intro, sound and character buttons, and the continue countdown.
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/seq/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "ui/SoundManager.h"
+
+namespace BaseGame {
+
+class UIHandlerBase : public eng::ComponentT<UIHandlerBase> {
+ public:
+  // --- class-wide (kept across scene loads) -----------------------------------------------
+  /// The controller of the current scene.
+  static inline eng::Ref<UIHandlerBase> Instance;
+  /// The page a controller opens when it starts; written before loading a scene.
+  static inline int StartPageIndex = 0;
+  static inline std::string GameSceneName = "Game";
+  static inline std::string menuScene = "Menu";
+  static inline int lfIndex = 1;
+  static inline int lcIndex = 2;
+  static inline int preLf = 3;
+  static inline int starsCollected = 0;
+  static inline bool showBossIntro = false;
+  static inline int totalRetrys = 0;
+  static inline int skinIndex = 0;
+  static inline bool showFishUnlockOnLc = false;
+
+  // --- set by the scene -------------------------------------------------------------------
+  std::vector<eng::Ref<eng::GameObject>> pages;
+  /// 0 race score; 1-3 level-complete score, coins, time; 4-6 fail score, coins, time.
+  std::vector<eng::Ref<eng::ui::Text>> textfields;
+  int currentPageIndex = -1;
+  int lastPageIndex = -1;
+  eng::Ref<SoundManager> _soundManager;
+  eng::Ref<eng::ui::Text> levelTxt, lcLevelNumTxt;
+  eng::Ref<eng::ui::Text> countdownTimer;
+  eng::Ref<eng::ui::Text> coinsTxt;
+  eng::Ref<eng::ui::Button> settingsBtn;
+  eng::Ref<eng::GameObject> FishBtn;
+  std::vector<eng::Ref<eng::GameObject>> stars;
+  std::vector<eng::Ref<eng::Animator>> starAnimators;
+  std::vector<eng::Ref<eng::GameObject>> keys;
+  eng::Ref<eng::GameObject> sounOn, soundOff;
+  /// The full-screen fade, with triggers "in" and "out".
+  eng::Ref<eng::Animator> fadeAnimator;
+  eng::Ref<eng::GameObject> bossIntro;
+  eng::Ref<eng::ui::Button> testVideoButton;
+  eng::Ref<eng::GameObject> ingameDetail;
+  eng::Ref<eng::ui::Text> dummyTxt;
+  eng::Ref<eng::GameObject> fadeScreen;
+  int bonusCoinsCollected = 0;
+
+  // continue countdown of the try-again page
+  float timerVal = 5;
+  bool startTimer = false;
+  int timesChecked = 0;
+  int totalContinues = 0;
+  int totalFails = 0;
+  float levelsToShow = 10;
+  eng::Ref<eng::ui::Image> failtimer, failTimer2;
+  eng::Ref<eng::ui::Text> timerTxt;
+  eng::Ref<eng::ui::Button> continueBtn;
+  eng::Ref<eng::GameObject> tapbtn, resumeBtn;
+  // fail page
+  eng::Ref<eng::GameObject> skipLevel;
+  std::vector<eng::Ref<eng::GameObject>> TryAgainTypes;
+
+  // --- engine calls -------------------------------------------------------------------------
+  void OnCreate() override;
+  void OnStart() override;
+  /// The continue countdown.
+  void OnUpdate() override;
+
+  // --- pages ----------------------------------------------------------------------------------
+  /// The page change; start it as a sequence on the controller (ShowPage does).
+  eng::Routine ShowPageFun(int index, float _delay);
+  void ShowPage(int index, float delay);
+  void ShowPage(int index);
+  /// isPause on, then the pause page (4). The time scale is not touched.
+  virtual void PauseGame();
+  /// isPause off, then the HUD page (0).
+  virtual void ResumeGame();
+  void call_ingame() {}
+  void CheckBack() {}
+
+  // --- HUD --------------------------------------------------------------------------------------
+  void ShowScoreIngame(const std::string& str);
+  void SoundOn();
+  void SoundOff();
+  void ShowFishBtn(bool _action);
+  void HideStars();
+  void ShowStoredKeys();
+  void FadeInGame();
+  void FadeOutGame();
+  /// Re-opens the HUD while the race runs; a repeating call (2 s, then every 1 s).
+  void CheckIngameUiActive();
+  /// Stops the continue countdown and winds it back to 5 s.
+  void cancelTimer();
+
+  // --- fail page (opened when the continue countdown runs out) -------------------------------
+  /// Shows the skip button from the third fail, waits `val` s, opens the fail page with results.
+  eng::Routine ShowRetryPage(int val);
+  /// The fail page's count-ups, the race's coins into the wallet, the best score.
+  void ShowFailScores();
+  void OnUpdateVal2(int val);
+  void OnUpdateCash2(int val);
+  void OnFlipUpdate2(int val);
+
+  /// The countdown's seconds text: nearest whole number (halves to even), within 0..10.
+  static std::string CountdownText(float seconds);
+  /// The open pages: [{"index", "name"}] (the "pages" section of the state dump).
+  nlohmann::json OpenPagesState() const;
+  /// Adds the "pages" section (the current controller's open pages) to the state dump; every
+  /// controller does it when created, the program may do it earlier so the section is always there.
+  static void RegisterDebugState();
+
+ protected:
+  void CheckSoundBtn();
+  void HideBossIntro();
+  /// Whether the active scene is the race scene (its name contains GameSceneName).
+  static bool InRaceScene();
+
+ private:
+  void ClosePages();
+  void SetPageMusic(int index);
+  void SetText(std::size_t field, const std::string& text);
+};
+
+}  // namespace BaseGame
