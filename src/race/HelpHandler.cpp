@@ -2,9 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "progress/LevelSelectionHandler.h"
 #include "progress/PreferenceFlags.h"
 #include "race/GameManager.h"
+#include "ui/PageBuilder.h"
 
 namespace race {
 
@@ -29,10 +33,9 @@ void HelpHandler::OnEnable() {
 void HelpHandler::ShowHelps() {
   auto* gm = BaseGame::GameManager::Instance.Get();
   if (!gm || gm->helpShown) return;
-  for (auto& panel : helps)
-    if (panel) panel->SetActive(false);
+  for (std::size_t i = 0; i < helps.size(); ++i) HidePanel(static_cast<int>(i));
   if (LevelSelectionHandler::currentLevel == 1 && !PreferenceFlags::GetFlag("help1")) {
-    if (!helps.empty() && helps[0]) helps[0]->SetActive(true);
+    ShowPanel(0);
     gm->helpShown = true;
   }
 }
@@ -41,14 +44,14 @@ void HelpHandler::FinishHelp() {
   for (std::size_t i = 0; i < helps.size(); ++i) {
     if (!helps[i] || !helps[i]->activeSelf()) continue;
     PreferenceFlags::SetFlag("help" + std::to_string(i + 1), true);
-    helps[i]->SetActive(false);
+    HidePanel(static_cast<int>(i));
   }
 }
 
 void HelpHandler::ShowFreezingPanel(const char* flag, int panel, const char* logLine) {
   if (!IsTutorialLevel() || PreferenceFlags::GetFlag(flag)) return;
   eng::Log::Info("{}", logLine);
-  if (panel < static_cast<int>(helps.size()) && helps[panel]) helps[panel]->SetActive(true);
+  ShowPanel(panel);
   if (auto* gm = BaseGame::GameManager::Instance.Get()) gm->helpShown = true;
   doubleJumpHelp = true;
   eng::Time::SetTimeScale(0);
@@ -57,5 +60,96 @@ void HelpHandler::ShowFreezingPanel(const char* flag, int panel, const char* log
 void HelpHandler::DoubleJumpHelp() { ShowFreezingPanel("help2", 1, "show double jump help"); }
 
 void HelpHandler::DoubleJumpHelp2() { ShowFreezingPanel("help3", 2, "show double jump help 2"); }
+
+int HelpHandler::OpenPanel() const {
+  for (std::size_t i = 0; i < helps.size(); ++i)
+    if (helps[i] && helps[i]->activeSelf()) return static_cast<int>(i);
+  return -1;
+}
+
+const char* HelpHandler::PanelName(int panel) {
+  static const char* const names[] = {"HelpTapPanel", "HelpDoubleTapPanel", "HelpAirTapPanel"};
+  return panel >= 0 && panel < 3 ? names[panel] : "";
+}
+
+const char* HelpHandler::PanelHeadline(int panel) {
+  static const char* const lines[] = {"TAP TO JUMP", "TAP TO JUMP", "TAP AGAIN!"};
+  return panel >= 0 && panel < 3 ? lines[panel] : "";
+}
+
+const char* HelpHandler::PanelHint(int panel) {
+  static const char* const lines[] = {"Tap anywhere to hop over the step",
+                                      "Jump first, then tap again in the air",
+                                      "A second tap in the air is a double jump"};
+  return panel >= 0 && panel < 3 ? lines[panel] : "";
+}
+
+void HelpHandler::BuildPanels(eng::GameObject& hud) {
+  helps.clear();
+  for (int i = 0; i < 3; ++i) {
+    eng::GameObject& panel = eng::GameObject::Create(PanelName(i), &hud);
+    eng::ui::RectTransform::Of(panel);  // the whole screen; it catches no presses
+    PageBuilder::Card(panel, "Card", {0, -330}, {900, 300}, {0.05f, 0.07f, 0.18f, 0.78f})
+        .GetComponent<eng::ui::Image>()
+        ->SetRaycastTarget(false);
+    auto& headline = PageBuilder::AddText(panel, "Headline", PanelHeadline(i), {0, -270},
+                                          {860, 130}, 104, PageBuilder::kWhite);
+    headline.SetOutline(true);
+    PageBuilder::AddText(panel, "Hint", PanelHint(i), {0, -390}, {860, 80}, 46, PageBuilder::kGold);
+    // a finger tapping inside a ripple, under the card
+    const glm::vec2 at{0, -640};
+    auto& ring =
+        PageBuilder::AddImage(panel, "Ripple", PageBuilder::ShapeSprite(eng::SpriteShape::Ring),
+                              at + glm::vec2(-22, 70), {170, 170}, PageBuilder::kWhite);
+    ring.SetRaycastTarget(false);
+    auto& hand =
+        PageBuilder::AddImage(panel, "Hand", PageBuilder::ShapeSprite(eng::SpriteShape::Hand), at,
+                              {220, 220}, PageBuilder::kWhite);
+    hand.SetRaycastTarget(false);
+    if (i > 0) {
+      // the double-jump panels show two quick taps: a second, smaller ripple
+      auto& second =
+          PageBuilder::AddImage(panel, "Ripple2", PageBuilder::ShapeSprite(eng::SpriteShape::Ring),
+                                at + glm::vec2(-22, 70), {110, 110}, PageBuilder::kGold);
+      second.SetRaycastTarget(false);
+    }
+    panel.SetActive(false);
+    helps.push_back(&panel);
+  }
+}
+
+void HelpHandler::ShowPanel(int panel) {
+  if (panel < 0 || panel >= static_cast<int>(helps.size()) || !helps[panel]) return;
+  eng::GameObject& obj = *helps[panel];
+  obj.SetActive(true);
+  if (eng::Transform* hand = obj.transform().Find("Hand")) {
+    hand->SetLocalScale(glm::vec3(1.0f));
+    eng::Tween::Scale(*hand, 0.86f, 0.35f)
+        .SetEase(eng::Ease::InOutSine)
+        .SetLoops(-1, eng::LoopType::Yoyo)
+        .SetUnscaled();
+  }
+  for (const char* name : {"Ripple", "Ripple2"}) {
+    eng::Transform* ripple = obj.transform().Find(name);
+    if (!ripple) continue;
+    ripple->SetLocalScale(glm::vec3(0.4f));
+    eng::Tween::Scale(*ripple, 1.3f, 0.7f).SetLoops(-1, eng::LoopType::Restart).SetUnscaled();
+    if (auto* image = ripple->gameObject().GetComponent<eng::ui::Image>()) {
+      image->SetAlpha(1);
+      eng::Tween::Fade(*image, 0, 0.7f).SetLoops(-1, eng::LoopType::Restart).SetUnscaled();
+    }
+  }
+}
+
+void HelpHandler::HidePanel(int panel) {
+  if (panel < 0 || panel >= static_cast<int>(helps.size()) || !helps[panel]) return;
+  eng::GameObject& obj = *helps[panel];
+  for (const char* name : {"Hand", "Ripple", "Ripple2"}) {
+    if (eng::Transform* t = obj.transform().Find(name)) {
+      eng::Tween::Kill(t->gameObject());
+    }
+  }
+  obj.SetActive(false);
+}
 
 }  // namespace race

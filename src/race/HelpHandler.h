@@ -3,6 +3,7 @@
 // double-jump panel and the flags "help1".."help3" and "helpsFinished". It is present in every
 // race, because the runner's double-jump gate reads it.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -35,8 +36,22 @@ class HelpHandler : public eng::ComponentT<HelpHandler> {
   /// Levels 1 and 2 carry the tutorial.
   static bool IsTutorialLevel();
 
+  /// Builds the three panels under `hud` (a full-screen page of the race canvas), switched off,
+  /// and lists them in `helps`.
+  void BuildPanels(eng::GameObject& hud);
+  /// The index of the panel that is up, or -1.
+  int OpenPanel() const;
+
+  /// The panels' object names, headlines and hints, by index.
+  static const char* PanelName(int panel);
+  static const char* PanelHeadline(int panel);
+  static const char* PanelHint(int panel);
+
  private:
   void ShowFreezingPanel(const char* flag, int panel, const char* logLine);
+  /// Switches a panel on and sets its hand tapping (on real time: a freezing panel still moves).
+  void ShowPanel(int panel);
+  void HidePanel(int panel);
 };
 
 }  // namespace race
