@@ -8,8 +8,8 @@
 namespace eng {
 namespace {
 
-constexpr int kSegments = 32;  // around the round shapes
-constexpr int kRings = 16;     // pole to pole of a sphere
+constexpr int kSegments = 24;  // around the round shapes
+constexpr int kRings = 12;     // pole to pole of a sphere
 
 void AddQuad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
   auto base = static_cast<std::uint32_t>(m.vertices.size());
