@@ -89,7 +89,8 @@ eng::ui::Button& PageBuilder::AddButton(GameObject& parent, const std::string& n
                                         glm::vec4 colour) {
   GameObject& obj = GameObject::Create(name, &parent);
   Place(obj, kCentre, pos, size);
-  // A soft drop shadow under the face gives the button its pressable look.
+  // Children draw in order: the soft drop shadow first, under the face, then the label. The face
+  // catches the presses; they belong to the button on the object above it.
   GameObject& shadow = GameObject::Create("Shadow", &obj);
   RectTransform::Of(shadow).Set({0, 0}, {1, 1}, kCentre, {0, -12}, {0, 0});
   auto& shadowImage = shadow.AddComponent<eng::ui::Image>();
@@ -97,7 +98,9 @@ eng::ui::Button& PageBuilder::AddButton(GameObject& parent, const std::string& n
   shadowImage.SetColor(kShadowColour);
   shadowImage.SetRaycastTarget(false);
 
-  auto& face = obj.AddComponent<eng::ui::Image>();
+  GameObject& faceObj = GameObject::Create("Face", &obj);
+  RectTransform::Of(faceObj);  // stretched over the button
+  auto& face = faceObj.AddComponent<eng::ui::Image>();
   face.SetSprite(Rounded());
   face.SetColor(colour);
   auto& button = obj.AddComponent<eng::ui::Button>();

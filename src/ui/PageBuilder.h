@@ -38,7 +38,8 @@ class PageBuilder {
   /// A rounded card centred at `pos` (content goes under it).
   static eng::GameObject& Card(eng::GameObject& parent, const std::string& name, glm::vec2 pos,
                                glm::vec2 size, glm::vec4 colour = kCard);
-  /// A rounded button with a centred label; its label Text is a child named "Label".
+  /// A rounded button with a centred label: children "Shadow", "Face" (the rounded image that
+  /// takes presses and dims while not interactable) and "Label" (the Text).
   static eng::ui::Button& AddButton(eng::GameObject& parent, const std::string& name,
                                     const std::string& label, glm::vec2 pos,
                                     glm::vec2 size = kButtonSize, glm::vec4 colour = kGreen);
