@@ -170,11 +170,7 @@ void UIHandlerBase::HideStars() {
     eng::GameObject& obj = animator->gameObject();
     if (auto* image = obj.GetComponent<eng::ui::Image>()) image->SetEnabled(false);
     animator->SetEnabled(false);
-    for (auto& child : obj.children())
-      if (auto* effect = child->GetComponentInChildren<eng::ParticleSystem>(true)) {
-        effect->Stop();
-        break;
-      }
+    if (auto* effect = obj.GetComponentInChildren<eng::ParticleSystem>(true)) effect->Stop();
   }
 }
 
