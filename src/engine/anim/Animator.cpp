@@ -15,10 +15,14 @@ const std::string kNoState;
 
 const char* TypeName(AnimParamType t) {
   switch (t) {
-    case AnimParamType::Bool: return "bool";
-    case AnimParamType::Int: return "int";
-    case AnimParamType::Float: return "float";
-    case AnimParamType::Trigger: return "trigger";
+    case AnimParamType::Bool:
+      return "bool";
+    case AnimParamType::Int:
+      return "int";
+    case AnimParamType::Float:
+      return "float";
+    case AnimParamType::Trigger:
+      return "trigger";
   }
   return "?";
 }
@@ -85,8 +89,9 @@ int Animator::FindParam(std::string_view name, AnimParamType type, const char* a
     return -1;
   }
   AnimParamType actual = controller_->parameters()[static_cast<std::size_t>(i)].type;
-  bool compatible = actual == type || (type == AnimParamType::Bool && actual == AnimParamType::Trigger &&
-                                       std::string_view(action) == "get");
+  bool compatible =
+      actual == type || (type == AnimParamType::Bool && actual == AnimParamType::Trigger &&
+                         std::string_view(action) == "get");
   if (!compatible) {
     Log::Warning("animator on '{}': parameter '{}' is a {}, not a {}", Name(), name,
                  TypeName(actual), TypeName(type));
@@ -176,9 +181,10 @@ void Animator::EnterState(int state, float blendSeconds) {
   state_ = state;
   variant_ = 0;
   if (!s.variants.empty()) {
-    int value = s.variantParamIndex >= 0
-                    ? static_cast<int>(std::lround(values_[static_cast<std::size_t>(s.variantParamIndex)]))
-                    : 1;
+    int value =
+        s.variantParamIndex >= 0
+            ? static_cast<int>(std::lround(values_[static_cast<std::size_t>(s.variantParamIndex)]))
+            : 1;
     variant_ = std::clamp(value, 1, static_cast<int>(s.variants.size()));
   }
   clip_ = &s.ClipFor(variant_);
@@ -197,12 +203,24 @@ bool Animator::ConditionsHold(const AnimTransition& tr) const {
     float v = values_[static_cast<std::size_t>(c.paramIndex)];
     bool ok = false;
     switch (c.op) {
-      case AnimCondOp::IfTrue: ok = v != 0.0f; break;
-      case AnimCondOp::IfFalse: ok = v == 0.0f; break;
-      case AnimCondOp::Equals: ok = std::lround(v) == std::lround(c.threshold); break;
-      case AnimCondOp::NotEqual: ok = std::lround(v) != std::lround(c.threshold); break;
-      case AnimCondOp::Greater: ok = v > c.threshold; break;
-      case AnimCondOp::Less: ok = v < c.threshold; break;
+      case AnimCondOp::IfTrue:
+        ok = v != 0.0f;
+        break;
+      case AnimCondOp::IfFalse:
+        ok = v == 0.0f;
+        break;
+      case AnimCondOp::Equals:
+        ok = std::lround(v) == std::lround(c.threshold);
+        break;
+      case AnimCondOp::NotEqual:
+        ok = std::lround(v) != std::lround(c.threshold);
+        break;
+      case AnimCondOp::Greater:
+        ok = v > c.threshold;
+        break;
+      case AnimCondOp::Less:
+        ok = v < c.threshold;
+        break;
     }
     if (!ok) return false;
   }
@@ -308,11 +326,16 @@ void Animator::WriteChannel(std::size_t channel, const Vec3& target, float w) {
 Vec3 Animator::RestValue(std::size_t channel) const {
   const Binding& b = bindings_[channel];
   switch (controller_->channels()[channel].property) {
-    case AnimProperty::Position: return b.restPosition;
-    case AnimProperty::Rotation: return QuatToEuler(b.restRotation);
-    case AnimProperty::Scale: return b.restScale;
-    case AnimProperty::Alpha: return Vec3(b.restAlpha, 0, 0);
-    case AnimProperty::Active: return Vec3(b.restActive ? 1.0f : 0.0f, 0, 0);
+    case AnimProperty::Position:
+      return b.restPosition;
+    case AnimProperty::Rotation:
+      return QuatToEuler(b.restRotation);
+    case AnimProperty::Scale:
+      return b.restScale;
+    case AnimProperty::Alpha:
+      return Vec3(b.restAlpha, 0, 0);
+    case AnimProperty::Active:
+      return Vec3(b.restActive ? 1.0f : 0.0f, 0, 0);
   }
   return Vec3(0);
 }
@@ -323,7 +346,8 @@ void Animator::ApplyPose() {
   const float t = clip_->loop ? std::fmod(stateTime_, duration) : std::min(stateTime_, duration);
   const float w = blendDuration_ > 0 ? std::min(1.0f, blendElapsed_ / blendDuration_) : 1.0f;
   for (const AnimTrack& track : clip_->tracks)
-    if (track.channel >= 0) WriteChannel(static_cast<std::size_t>(track.channel), track.Sample(t), w);
+    if (track.channel >= 0)
+      WriteChannel(static_cast<std::size_t>(track.channel), track.Sample(t), w);
   // Parts this state leaves alone go back to their rest pose, once the blend has carried them.
   if (!restPending_) return;
   for (std::size_t i = 0; i < bindings_.size(); ++i)

@@ -104,7 +104,7 @@ class Animator final : public ComponentT<Animator> {
   float speed_ = 1;
   bool bound_ = false;
   bool restPending_ = false;  // parts the current clip leaves alone still need their rest pose
-  bool freshStart_ = true;  // first update since (re)enabling: transitions apply without a blend
+  bool freshStart_ = true;    // first update since (re)enabling: transitions apply without a blend
   std::size_t registryIndex_ = static_cast<std::size_t>(-1);
   friend class AnimatorSystem;
 };

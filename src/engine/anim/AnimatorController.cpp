@@ -19,9 +19,13 @@ Vec3 AnimTrack::Sample(float time) const {
   float span = b.time - a.time;
   float f = span > 0 ? (time - a.time) / span : 1.0f;
   switch (interp) {
-    case AnimInterp::Step: return a.value;
-    case AnimInterp::Smooth: f = f * f * (3.0f - 2.0f * f); break;
-    case AnimInterp::Linear: break;
+    case AnimInterp::Step:
+      return a.value;
+    case AnimInterp::Smooth:
+      f = f * f * (3.0f - 2.0f * f);
+      break;
+    case AnimInterp::Linear:
+      break;
   }
   return a.value * (1.0f - f) + b.value * f;
 }
@@ -95,8 +99,7 @@ AnimTransition& AnimTransition::WhenEquals(std::string parameter, int value) {
   return *this;
 }
 AnimTransition& AnimTransition::WhenNotEqual(std::string parameter, int value) {
-  conditions.push_back(
-      {std::move(parameter), AnimCondOp::NotEqual, static_cast<float>(value), -1});
+  conditions.push_back({std::move(parameter), AnimCondOp::NotEqual, static_cast<float>(value), -1});
   return *this;
 }
 AnimTransition& AnimTransition::WhenGreater(std::string parameter, float value) {
@@ -238,9 +241,10 @@ void AnimatorController::Compile() const {
       Log::Warning("animator controller '{}': transition '{}' -> '{}' names an unknown state",
                    name_, t.from.empty() ? "any" : t.from, t.to);
     if (t.conditions.empty() && !t.hasExitTime) {
-      Log::Warning("animator controller '{}': transition '{}' -> '{}' has no condition; it "
-                   "waits for the end of the state",
-                   name_, t.from.empty() ? "any" : t.from, t.to);
+      Log::Warning(
+          "animator controller '{}': transition '{}' -> '{}' has no condition; it "
+          "waits for the end of the state",
+          name_, t.from.empty() ? "any" : t.from, t.to);
       t.hasExitTime = true;
       t.exitTime = 1;
     }

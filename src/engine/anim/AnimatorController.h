@@ -107,8 +107,8 @@ struct AnimTransition {
   std::string to;
   std::vector<AnimCondition> conditions;
   bool hasExitTime = false;
-  float exitTime = 1;     // normalized time of the source state
-  float duration = 0.1f;  // seconds of blending
+  float exitTime = 1;                // normalized time of the source state
+  float duration = 0.1f;             // seconds of blending
   bool canTransitionToSelf = false;  // any-state transitions only
   int fromIndex = -1, toIndex = -1;  // set by Compile
 
@@ -153,8 +153,10 @@ class AnimatorController {
   ///     "parameters": [ {"name": "isOn", "type": "bool", "default": false} ],
   ///     "states": [ {"name": "On", "duration": 0.2, "loop": false, "speed": 1,
   ///                  "tracks": [ {"path": "Knob", "property": "position", "interp": "smooth",
-  ///                               "keys": [ {"t": 0, "v": [-40, 0, 0]}, {"t": 0.2, "v": [40, 0, 0]} ]} ],
-  ///                  "variantParameter": "", "variants": [ {"duration": .., "loop": .., "tracks": [..]} ] } ],
+  ///                               "keys": [ {"t": 0, "v": [-40, 0, 0]}, {"t": 0.2, "v": [40, 0,
+  ///                               0]} ]} ],
+  ///                  "variantParameter": "", "variants": [ {"duration": .., "loop": .., "tracks":
+  ///                  [..]} ] } ],
   ///     "transitions": [ {"from": "Off", "to": "On", "duration": 0.1, "exitTime": 0.9,
   ///                       "canTransitionToSelf": false,
   ///                       "conditions": [ {"parameter": "isOn", "op": "true", "value": 0} ]} ] }

@@ -85,8 +85,8 @@ AnimClip Clip(const json& j) {
     std::vector<AnimKey> keys;
     for (const json& k : Require<json>(t, "keys", "track")) keys.push_back(Key(k));
     AnimProperty property = Property(Require<std::string>(t, "property", "track"));
-    AnimInterp interp = Interp(Optional<std::string>(
-        t, "interp", property == AnimProperty::Active ? "step" : "smooth"));
+    AnimInterp interp = Interp(
+        Optional<std::string>(t, "interp", property == AnimProperty::Active ? "step" : "smooth"));
     clip.Track(Optional<std::string>(t, "path", ""), property, std::move(keys), interp);
   }
   return clip;

@@ -28,16 +28,18 @@ AnimClip Idle() {
 
 AnimClip Run() {
   AnimClip c(0.5f, true);
-  c.Position(P::kHips, {{0, Hips(0)}, {0.125f, Hips(0.06f)}, {0.25f, Hips(0)},
-                        {0.375f, Hips(0.06f)}, {0.5f, Hips(0)}})
+  c.Position(P::kHips, {{0, Hips(0)},
+                        {0.125f, Hips(0.06f)},
+                        {0.25f, Hips(0)},
+                        {0.375f, Hips(0.06f)},
+                        {0.5f, Hips(0)}})
       .Rotation(P::kTorso, {{0, Vec3(12, -8, 0)}, {0.25f, Vec3(12, 8, 0)}, {0.5f, Vec3(12, -8, 0)}})
       .Rotation(P::kHead, {{0, Vec3(-8, 6, 0)}, {0.25f, Vec3(-8, -6, 0)}, {0.5f, Vec3(-8, 6, 0)}})
       .Rotation(P::kLegL, {{0, Vec3(-45, 0, 0)}, {0.25f, Vec3(40, 0, 0)}, {0.5f, Vec3(-45, 0, 0)}})
       .Rotation(P::kLegR, {{0, Vec3(40, 0, 0)}, {0.25f, Vec3(-45, 0, 0)}, {0.5f, Vec3(40, 0, 0)}})
       .Rotation(P::kArmL,
                 {{0, Vec3(40, 0, -8)}, {0.25f, Vec3(-45, 0, -8)}, {0.5f, Vec3(40, 0, -8)}})
-      .Rotation(P::kArmR,
-                {{0, Vec3(-45, 0, 8)}, {0.25f, Vec3(40, 0, 8)}, {0.5f, Vec3(-45, 0, 8)}});
+      .Rotation(P::kArmR, {{0, Vec3(-45, 0, 8)}, {0.25f, Vec3(40, 0, 8)}, {0.5f, Vec3(-45, 0, 8)}});
   return c;
 }
 
@@ -75,30 +77,41 @@ AnimClip TuckedFlip(const Vec3& turn) {
   c.Rotation(P::kHips, {{0, Vec3(0)}, {0.3f, turn * 0.5f}, {0.55f, turn}, {0.6f, turn}},
              AnimInterp::Linear)
       .Position(P::kHips, {{0, Hips(0.1f)}, {0.3f, Hips(0.2f)}, {0.6f, Hips(0.1f)}})
-      .Rotation(P::kTorso, {{0, Vec3(0)}, {0.15f, Vec3(25, 0, 0)}, {0.45f, Vec3(25, 0, 0)},
-                            {0.6f, Vec3(0)}})
+      .Rotation(P::kTorso,
+                {{0, Vec3(0)}, {0.15f, Vec3(25, 0, 0)}, {0.45f, Vec3(25, 0, 0)}, {0.6f, Vec3(0)}})
       .Rotation(P::kHead, {{0, Vec3(0)}, {0.15f, Vec3(20, 0, 0)}, {0.6f, Vec3(0)}});
   for (const char* leg : {P::kLegL, P::kLegR})
-    c.Rotation(leg, {{0, Vec3(-30, 0, 0)}, {0.15f, Vec3(-100, 0, 0)}, {0.45f, Vec3(-100, 0, 0)},
+    c.Rotation(leg, {{0, Vec3(-30, 0, 0)},
+                     {0.15f, Vec3(-100, 0, 0)},
+                     {0.45f, Vec3(-100, 0, 0)},
                      {0.6f, Vec3(-30, 0, 0)}});
-  c.Rotation(P::kArmL, {{0, Vec3(-150, 0, -25)}, {0.15f, Vec3(-60, 0, -20)},
-                        {0.45f, Vec3(-60, 0, -20)}, {0.6f, Vec3(-100, 0, -60)}});
-  c.Rotation(P::kArmR, {{0, Vec3(-150, 0, 25)}, {0.15f, Vec3(-60, 0, 20)},
-                        {0.45f, Vec3(-60, 0, 20)}, {0.6f, Vec3(-100, 0, 60)}});
+  c.Rotation(P::kArmL, {{0, Vec3(-150, 0, -25)},
+                        {0.15f, Vec3(-60, 0, -20)},
+                        {0.45f, Vec3(-60, 0, -20)},
+                        {0.6f, Vec3(-100, 0, -60)}});
+  c.Rotation(P::kArmR, {{0, Vec3(-150, 0, 25)},
+                        {0.15f, Vec3(-60, 0, 20)},
+                        {0.45f, Vec3(-60, 0, 20)},
+                        {0.6f, Vec3(-100, 0, 60)}});
   return c;
 }
 
 // Two turns about the vertical axis with the arms flung out.
 AnimClip Spin() {
   AnimClip c(0.6f, false);
-  c.Rotation(P::kHips, {{0, Vec3(0)}, {0.3f, Vec3(0, 360, 0)}, {0.55f, Vec3(0, 720, 0)},
-                        {0.6f, Vec3(0, 720, 0)}},
-             AnimInterp::Linear)
+  c.Rotation(
+       P::kHips,
+       {{0, Vec3(0)}, {0.3f, Vec3(0, 360, 0)}, {0.55f, Vec3(0, 720, 0)}, {0.6f, Vec3(0, 720, 0)}},
+       AnimInterp::Linear)
       .Position(P::kHips, {{0, Hips(0.1f)}, {0.3f, Hips(0.15f)}, {0.6f, Hips(0.1f)}})
-      .Rotation(P::kArmL, {{0, Vec3(-150, 0, -25)}, {0.1f, Vec3(0, 0, -90)},
-                           {0.5f, Vec3(0, 0, -90)}, {0.6f, Vec3(-20, 0, -70)}})
-      .Rotation(P::kArmR, {{0, Vec3(-150, 0, 25)}, {0.1f, Vec3(0, 0, 90)},
-                           {0.5f, Vec3(0, 0, 90)}, {0.6f, Vec3(-20, 0, 70)}})
+      .Rotation(P::kArmL, {{0, Vec3(-150, 0, -25)},
+                           {0.1f, Vec3(0, 0, -90)},
+                           {0.5f, Vec3(0, 0, -90)},
+                           {0.6f, Vec3(-20, 0, -70)}})
+      .Rotation(P::kArmR, {{0, Vec3(-150, 0, 25)},
+                           {0.1f, Vec3(0, 0, 90)},
+                           {0.5f, Vec3(0, 0, 90)},
+                           {0.6f, Vec3(-20, 0, 70)}})
       .Rotation(P::kLegL, {{0, Vec3(-30, 0, 0)}, {0.1f, Vec3(0, 0, 3)}, {0.6f, Vec3(-10, 0, 0)}})
       .Rotation(P::kLegR, {{0, Vec3(10, 0, 0)}, {0.1f, Vec3(0, 0, -3)}, {0.6f, Vec3(-10, 0, 0)}});
   return c;
@@ -107,18 +120,27 @@ AnimClip Spin() {
 // A sideways wheel with arms and legs spread like a star.
 AnimClip Cartwheel() {
   AnimClip c(0.6f, false);
-  c.Rotation(P::kHips, {{0, Vec3(0)}, {0.3f, Vec3(0, 0, 180)}, {0.55f, Vec3(0, 0, 360)},
-                        {0.6f, Vec3(0, 0, 360)}},
-             AnimInterp::Linear)
+  c.Rotation(
+       P::kHips,
+       {{0, Vec3(0)}, {0.3f, Vec3(0, 0, 180)}, {0.55f, Vec3(0, 0, 360)}, {0.6f, Vec3(0, 0, 360)}},
+       AnimInterp::Linear)
       .Position(P::kHips, {{0, Hips(0.1f)}, {0.3f, Hips(0.2f)}, {0.6f, Hips(0.1f)}})
-      .Rotation(P::kArmL, {{0, Vec3(-150, 0, -25)}, {0.1f, Vec3(0, 0, -150)},
-                           {0.5f, Vec3(0, 0, -150)}, {0.6f, Vec3(-20, 0, -80)}})
-      .Rotation(P::kArmR, {{0, Vec3(-150, 0, 25)}, {0.1f, Vec3(0, 0, 150)},
-                           {0.5f, Vec3(0, 0, 150)}, {0.6f, Vec3(-20, 0, 80)}})
-      .Rotation(P::kLegL, {{0, Vec3(-30, 0, 0)}, {0.1f, Vec3(0, 0, -35)},
-                           {0.5f, Vec3(0, 0, -35)}, {0.6f, Vec3(-20, 0, 0)}})
-      .Rotation(P::kLegR, {{0, Vec3(10, 0, 0)}, {0.1f, Vec3(0, 0, 35)},
-                           {0.5f, Vec3(0, 0, 35)}, {0.6f, Vec3(-10, 0, 0)}});
+      .Rotation(P::kArmL, {{0, Vec3(-150, 0, -25)},
+                           {0.1f, Vec3(0, 0, -150)},
+                           {0.5f, Vec3(0, 0, -150)},
+                           {0.6f, Vec3(-20, 0, -80)}})
+      .Rotation(P::kArmR, {{0, Vec3(-150, 0, 25)},
+                           {0.1f, Vec3(0, 0, 150)},
+                           {0.5f, Vec3(0, 0, 150)},
+                           {0.6f, Vec3(-20, 0, 80)}})
+      .Rotation(P::kLegL, {{0, Vec3(-30, 0, 0)},
+                           {0.1f, Vec3(0, 0, -35)},
+                           {0.5f, Vec3(0, 0, -35)},
+                           {0.6f, Vec3(-20, 0, 0)}})
+      .Rotation(P::kLegR, {{0, Vec3(10, 0, 0)},
+                           {0.1f, Vec3(0, 0, 35)},
+                           {0.5f, Vec3(0, 0, 35)},
+                           {0.6f, Vec3(-10, 0, 0)}});
   return c;
 }
 
@@ -143,26 +165,43 @@ AnimClip Climb() {
       .Rotation(P::kLegR, {{0, Vec3(-60, 0, 0)}, {0.3f, Vec3(-10, 0, 0)}, {0.6f, Vec3(-60, 0, 0)}})
       .Rotation(P::kTorso, {{0, Vec3(5, 0, 0)}})
       .Rotation(P::kHead, {{0, Vec3(-20, 0, 0)}})
-      .Position(P::kHips, {{0, Hips(0)}, {0.15f, Hips(0.04f)}, {0.3f, Hips(0)},
-                           {0.45f, Hips(0.04f)}, {0.6f, Hips(0)}});
+      .Position(P::kHips, {{0, Hips(0)},
+                           {0.15f, Hips(0.04f)},
+                           {0.3f, Hips(0)},
+                           {0.45f, Hips(0.04f)},
+                           {0.6f, Hips(0)}});
   return c;
 }
 
 AnimClip Win() {
   AnimClip c(0.8f, true);
-  c.Rotation(P::kArmR, {{0, Vec3(0, 0, 150)}, {0.2f, Vec3(0, 0, 120)}, {0.4f, Vec3(0, 0, 150)},
-                        {0.6f, Vec3(0, 0, 120)}, {0.8f, Vec3(0, 0, 150)}})
-      .Rotation(P::kArmL, {{0, Vec3(0, 0, -120)}, {0.2f, Vec3(0, 0, -150)},
-                           {0.4f, Vec3(0, 0, -120)}, {0.6f, Vec3(0, 0, -150)},
+  c.Rotation(P::kArmR, {{0, Vec3(0, 0, 150)},
+                        {0.2f, Vec3(0, 0, 120)},
+                        {0.4f, Vec3(0, 0, 150)},
+                        {0.6f, Vec3(0, 0, 120)},
+                        {0.8f, Vec3(0, 0, 150)}})
+      .Rotation(P::kArmL, {{0, Vec3(0, 0, -120)},
+                           {0.2f, Vec3(0, 0, -150)},
+                           {0.4f, Vec3(0, 0, -120)},
+                           {0.6f, Vec3(0, 0, -150)},
                            {0.8f, Vec3(0, 0, -120)}})
-      .Position(P::kHips, {{0, Hips(0)}, {0.2f, Hips(0.12f)}, {0.4f, Hips(0)},
-                           {0.6f, Hips(0.12f)}, {0.8f, Hips(0)}})
-      .Rotation(P::kLegL, {{0, Vec3(0)}, {0.2f, Vec3(-15, 0, -4)}, {0.4f, Vec3(0)},
-                           {0.6f, Vec3(-15, 0, -4)}, {0.8f, Vec3(0)}})
-      .Rotation(P::kLegR, {{0, Vec3(0)}, {0.2f, Vec3(10, 0, 4)}, {0.4f, Vec3(0)},
-                           {0.6f, Vec3(10, 0, 4)}, {0.8f, Vec3(0)}})
-      .Rotation(P::kHead, {{0, Vec3(-10, -10, 0)}, {0.4f, Vec3(-10, 10, 0)},
-                           {0.8f, Vec3(-10, -10, 0)}})
+      .Position(P::kHips, {{0, Hips(0)},
+                           {0.2f, Hips(0.12f)},
+                           {0.4f, Hips(0)},
+                           {0.6f, Hips(0.12f)},
+                           {0.8f, Hips(0)}})
+      .Rotation(P::kLegL, {{0, Vec3(0)},
+                           {0.2f, Vec3(-15, 0, -4)},
+                           {0.4f, Vec3(0)},
+                           {0.6f, Vec3(-15, 0, -4)},
+                           {0.8f, Vec3(0)}})
+      .Rotation(P::kLegR, {{0, Vec3(0)},
+                           {0.2f, Vec3(10, 0, 4)},
+                           {0.4f, Vec3(0)},
+                           {0.6f, Vec3(10, 0, 4)},
+                           {0.8f, Vec3(0)}})
+      .Rotation(P::kHead,
+                {{0, Vec3(-10, -10, 0)}, {0.4f, Vec3(-10, 10, 0)}, {0.8f, Vec3(-10, -10, 0)}})
       .Rotation(P::kTorso, {{0, Vec3(-5, 0, 0)}});
   return c;
 }
@@ -171,10 +210,12 @@ AnimClip Lost() {
   AnimClip c(2.4f, true);
   c.Rotation(P::kTorso, {{0, Vec3(25, 0, 0)}, {1.2f, Vec3(30, 0, 0)}, {2.4f, Vec3(25, 0, 0)}})
       .Rotation(P::kHead, {{0, Vec3(30, -8, 0)}, {1.2f, Vec3(35, 8, 0)}, {2.4f, Vec3(30, -8, 0)}})
-      .Rotation(P::kArmL, {{0, Vec3(-10, 0, -3)}, {1.2f, Vec3(-6, 0, -5)}, {2.4f, Vec3(-10, 0, -3)}})
+      .Rotation(P::kArmL,
+                {{0, Vec3(-10, 0, -3)}, {1.2f, Vec3(-6, 0, -5)}, {2.4f, Vec3(-10, 0, -3)}})
       .Rotation(P::kArmR, {{0, Vec3(-10, 0, 3)}, {1.2f, Vec3(-6, 0, 5)}, {2.4f, Vec3(-10, 0, 3)}})
-      .Position(P::kHips, {{0, Hips(-0.06f, -0.03f)}, {1.2f, Hips(-0.07f, -0.03f)},
-                           {2.4f, Hips(-0.06f, -0.03f)}})
+      .Position(
+          P::kHips,
+          {{0, Hips(-0.06f, -0.03f)}, {1.2f, Hips(-0.07f, -0.03f)}, {2.4f, Hips(-0.06f, -0.03f)}})
       .Rotation(P::kLegL, {{0, Vec3(-5, 0, -3)}})
       .Rotation(P::kLegR, {{0, Vec3(-5, 0, 3)}});
   return c;
@@ -182,10 +223,14 @@ AnimClip Lost() {
 
 AnimClip KnockedOut() {
   AnimClip c(0.8f, false);
-  c.Rotation(P::kHips, {{0, Vec3(0)}, {0.3f, Vec3(-50, 0, 0)}, {0.6f, Vec3(-85, 0, 0)},
-                        {0.8f, Vec3(-80, 0, 0)}})
-      .Position(P::kHips, {{0, Hips(0)}, {0.35f, Hips(-0.4f)}, {0.6f, Hips(-0.75f)},
-                           {0.7f, Hips(-0.7f)}, {0.8f, Hips(-0.75f)}})
+  c.Rotation(
+       P::kHips,
+       {{0, Vec3(0)}, {0.3f, Vec3(-50, 0, 0)}, {0.6f, Vec3(-85, 0, 0)}, {0.8f, Vec3(-80, 0, 0)}})
+      .Position(P::kHips, {{0, Hips(0)},
+                           {0.35f, Hips(-0.4f)},
+                           {0.6f, Hips(-0.75f)},
+                           {0.7f, Hips(-0.7f)},
+                           {0.8f, Hips(-0.75f)}})
       .Rotation(P::kArmL, {{0, Vec3(0)}, {0.4f, Vec3(0, 0, -80)}})
       .Rotation(P::kArmR, {{0, Vec3(0)}, {0.4f, Vec3(0, 0, 80)}})
       .Rotation(P::kLegL, {{0, Vec3(0)}, {0.4f, Vec3(0, 0, -20)}})
@@ -207,9 +252,9 @@ void AddStates(AnimatorController& c) {
   c.AddState("idle", Idle());
   c.AddState("run", Run());
   c.AddState("jumpUp", JumpUp());
-  c.AddVariantState("DoubleJump", RunnerParams::kDoubleJumpIndex,
-                    {TuckedFlip(Vec3(360, 0, 0)), TuckedFlip(Vec3(-360, 0, 0)), Spin(),
-                     Cartwheel()});
+  c.AddVariantState(
+      "DoubleJump", RunnerParams::kDoubleJumpIndex,
+      {TuckedFlip(Vec3(360, 0, 0)), TuckedFlip(Vec3(-360, 0, 0)), Spin(), Cartwheel()});
   c.AddState("fall", Fall());
   c.AddState("hang", Hang());
   c.AddState("climb", Climb());
@@ -225,10 +270,18 @@ void AddTransitions(AnimatorController& c) {
   c.AddAnyStateTransition("win").When(R::kWin).WhenNot(R::kDanger).Duration(0.2f);
   c.AddAnyStateTransition("lost").When(R::kLost).WhenNot(R::kDanger).Duration(0.2f);
   c.AddAnyStateTransition("hang")
-      .When(R::kHanging).WhenNot(R::kDanger).WhenNot(R::kWin).WhenNot(R::kLost).Duration(0.12f);
+      .When(R::kHanging)
+      .WhenNot(R::kDanger)
+      .WhenNot(R::kWin)
+      .WhenNot(R::kLost)
+      .Duration(0.12f);
   c.AddAnyStateTransition("climb")
-      .When(R::kClimbing).WhenNot(R::kDanger).WhenNot(R::kWin).WhenNot(R::kLost)
-      .WhenNot(R::kHanging).Duration(0.12f);
+      .When(R::kClimbing)
+      .WhenNot(R::kDanger)
+      .WhenNot(R::kWin)
+      .WhenNot(R::kLost)
+      .WhenNot(R::kHanging)
+      .Duration(0.12f);
   // Jumps, which may restart themselves.
   Calm(c.AddAnyStateTransition("DoubleJump").When(R::kDoubleJump)).AllowSelf().Duration(0.05f);
   Calm(c.AddAnyStateTransition("jumpUp").When(R::kJump)).AllowSelf().Duration(0.05f);

@@ -25,8 +25,10 @@ std::shared_ptr<const AnimatorController> ChestController() {
                         {0.15f, Vec3(12, 0, 0)},
                         {0.45f, Vec3(kChestLidOpenDegrees - 10, 0, 0)},
                         {0.6f, Vec3(kChestLidOpenDegrees, 0, 0)}})
-      .Scale("", {{0.0f, Vec3(1)}, {0.15f, Vec3(1.1f, 0.85f, 1.1f)},
-                  {0.35f, Vec3(0.95f, 1.12f, 0.95f)}, {0.6f, Vec3(1)}});
+      .Scale("", {{0.0f, Vec3(1)},
+                  {0.15f, Vec3(1.1f, 0.85f, 1.1f)},
+                  {0.35f, Vec3(0.95f, 1.12f, 0.95f)},
+                  {0.6f, Vec3(1)}});
   c->AddState("Closed", closed);
   c->AddState("Open", open);
   c->AddTransition("Closed", "Open").When("OpenIt").Duration(0.05f);
@@ -53,10 +55,9 @@ std::shared_ptr<const AnimatorController> ToggleController(float knobTravel) {
 
 std::shared_ptr<const AnimatorController> PopInController(float seconds) {
   auto c = std::make_shared<AnimatorController>("PopIn");
-  c->AddState("Pop", AnimClip(seconds, false)
-                         .Scale("", {{0.0f, Vec3(0)},
-                                     {seconds * 0.6f, Vec3(1.25f)},
-                                     {seconds, Vec3(1)}}));
+  c->AddState("Pop",
+              AnimClip(seconds, false)
+                  .Scale("", {{0.0f, Vec3(0)}, {seconds * 0.6f, Vec3(1.25f)}, {seconds, Vec3(1)}}));
   return c;
 }
 

@@ -7,6 +7,7 @@
 
 namespace eng {
 
+// clang-format off
 enum class Ease {
   Linear,
   InSine, OutSine, InOutSine,
@@ -21,6 +22,7 @@ enum class Ease {
   InBounce, OutBounce, InOutBounce,
   Spring,
 };
+// clang-format on
 
 /// The eased fraction at `t` in [0, 1]; exactly 0 at t <= 0 and exactly 1 at t >= 1 for every
 /// curve (back, elastic and spring may leave [0, 1] in between).

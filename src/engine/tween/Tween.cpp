@@ -63,7 +63,6 @@ Data* DataOf(const TweenHandle& h) {
 
 // --- handle ----------------------------------------------------------------------------------
 
-
 bool TweenHandle::IsActive() const {
   Data* d = DataOf(*this);
   return d && (!d->hasTarget || (d->life && d->life->alive));

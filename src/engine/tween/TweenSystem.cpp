@@ -148,24 +148,34 @@ bool TweenSystem::Matches(const Data& t, const Object& target) const {
 
 Vec4 TweenSystem::ReadValue(const Data& t) const {
   switch (t.kind) {
-    case Kind::Position: return Vec4(t.transform->position(), 0);
+    case Kind::Position:
+      return Vec4(t.transform->position(), 0);
     case Kind::LocalPosition:
-    case Kind::PunchPosition: return Vec4(t.transform->localPosition(), 0);
+    case Kind::PunchPosition:
+      return Vec4(t.transform->localPosition(), 0);
     case Kind::LocalScale:
-    case Kind::PunchScale: return Vec4(t.transform->localScale(), 0);
-    case Kind::Rotation: return Vec4(t.transform->eulerAngles(), 0);
-    case Kind::LocalRotation: return Vec4(t.transform->localEulerAngles(), 0);
-    case Kind::Alpha: return Vec4(t.alpha->GetAlpha(), 0, 0, 0);
-    case Kind::Custom: return t.getter ? t.getter() : t.start;
+    case Kind::PunchScale:
+      return Vec4(t.transform->localScale(), 0);
+    case Kind::Rotation:
+      return Vec4(t.transform->eulerAngles(), 0);
+    case Kind::LocalRotation:
+      return Vec4(t.transform->localEulerAngles(), 0);
+    case Kind::Alpha:
+      return Vec4(t.alpha->GetAlpha(), 0, 0, 0);
+    case Kind::Custom:
+      return t.getter ? t.getter() : t.start;
     case Kind::Value:
-    case Kind::ValueInt: return t.start;
+    case Kind::ValueInt:
+      return t.start;
   }
   return t.start;
 }
 
 void TweenSystem::WriteValue(Data& t, const Vec4& v) {
   switch (t.kind) {
-    case Kind::Position: t.transform->SetPosition(Masked(t.transform->position(), v, t.axes)); break;
+    case Kind::Position:
+      t.transform->SetPosition(Masked(t.transform->position(), v, t.axes));
+      break;
     case Kind::LocalPosition:
     case Kind::PunchPosition:
       t.transform->SetLocalPosition(Masked(t.transform->localPosition(), v, t.axes));
@@ -174,9 +184,15 @@ void TweenSystem::WriteValue(Data& t, const Vec4& v) {
     case Kind::PunchScale:
       t.transform->SetLocalScale(Masked(t.transform->localScale(), v, t.axes));
       break;
-    case Kind::Rotation: t.transform->SetEulerAngles(Vec3(v)); break;
-    case Kind::LocalRotation: t.transform->SetLocalEulerAngles(Vec3(v)); break;
-    case Kind::Alpha: t.alpha->SetAlpha(v.x); break;
+    case Kind::Rotation:
+      t.transform->SetEulerAngles(Vec3(v));
+      break;
+    case Kind::LocalRotation:
+      t.transform->SetLocalEulerAngles(Vec3(v));
+      break;
+    case Kind::Alpha:
+      t.alpha->SetAlpha(v.x);
+      break;
     case Kind::Value:
       if (t.onFloat) t.onFloat(v.x);
       break;

@@ -39,8 +39,17 @@ class TweenSystem final : public System {
 
   // --- used by Tween and TweenHandle -------------------------------------------------------
   enum class Kind : std::uint8_t {
-    Position, LocalPosition, LocalScale, Rotation, LocalRotation, Alpha,
-    PunchScale, PunchPosition, Value, ValueInt, Custom,
+    Position,
+    LocalPosition,
+    LocalScale,
+    Rotation,
+    LocalRotation,
+    Alpha,
+    PunchScale,
+    PunchPosition,
+    Value,
+    ValueInt,
+    Custom,
   };
   struct Data {
     std::uint32_t id = 0;  // 0: free slot

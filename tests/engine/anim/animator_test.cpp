@@ -16,8 +16,8 @@
 
 namespace {
 
-using eng::AnimClip;
 using eng::AnimatorController;
+using eng::AnimClip;
 using eng::Vec3;
 
 class FakeImage : public eng::ComponentT<FakeImage>, public eng::AlphaTarget {
@@ -37,10 +37,12 @@ std::shared_ptr<AnimatorController> Small() {
   c->AddInt("pick", 1);
   c->AddFloat("speed");
   c->AddState("idle", AnimClip(1, true).Rotation("Arm", {{0, Vec3(0)}}));
-  c->AddState("run", AnimClip(0.5f, true).Rotation("Arm", {{0, Vec3(-40, 0, 0)},
-                                                          {0.25f, Vec3(40, 0, 0)},
-                                                          {0.5f, Vec3(-40, 0, 0)}}));
-  c->AddState("jumpUp", AnimClip(0.5f, false).Position("Body", {{0, Vec3(0)}, {0.5f, Vec3(0, 1, 0)}}));
+  c->AddState("run", AnimClip(0.5f, true)
+                         .Rotation("Arm", {{0, Vec3(-40, 0, 0)},
+                                           {0.25f, Vec3(40, 0, 0)},
+                                           {0.5f, Vec3(-40, 0, 0)}}));
+  c->AddState("jumpUp",
+              AnimClip(0.5f, false).Position("Body", {{0, Vec3(0)}, {0.5f, Vec3(0, 1, 0)}}));
   c->AddState("knockedOut", AnimClip(1, false).Active("Stars", {{0, true}}));
   c->AddState("fast", AnimClip(1, true));
   c->AddAnyStateTransition("knockedOut").When("danger").Duration(0);
@@ -246,9 +248,10 @@ TEST(AnimatorJson, LoadsAControllerThatBehavesLikeOneBuiltInCode) {
   engine.Frame(1.0f / 60.0f);
   EXPECT_EQ(a.GetCurrentStateName(), "hidden");
 
-  for (const char* bad : {"{", R"({"states": []})",
-                          R"({"states": [{"name": "a", "tracks": [{"property": "colour", "keys": []}]}]})",
-                          R"({"parameters": [{"name": "x", "type": "vector"}], "states": [{"name": "a"}]})"}) {
+  for (const char* bad :
+       {"{", R"({"states": []})",
+        R"({"states": [{"name": "a", "tracks": [{"property": "colour", "keys": []}]}]})",
+        R"({"parameters": [{"name": "x", "type": "vector"}], "states": [{"name": "a"}]})"}) {
     error.clear();
     eng::Log::SetEnabled(false);
     EXPECT_FALSE(AnimatorController::FromJson(bad, &error)) << bad;

@@ -42,10 +42,9 @@ TEST_F(TweenTest, DelayHoldsTheStartThenLandsExactlyOnTime) {
   auto& t = Make("a");
   int starts = 0;
   bool done = false;
-  Tween::Move(t, Vec3(10, 0, 0), 1.0f)
-      .SetDelay(0.5f)
-      .OnStart([&] { ++starts; })
-      .OnComplete([&] { done = true; });
+  Tween::Move(t, Vec3(10, 0, 0), 1.0f).SetDelay(0.5f).OnStart([&] { ++starts; }).OnComplete([&] {
+    done = true;
+  });
   Run(0.45f);
   EXPECT_EQ(t.position(), Vec3(0));
   EXPECT_EQ(starts, 0);
@@ -174,6 +173,7 @@ TEST_F(TweenTest, DestroyedTargetStopsSilently) {
   bool called = false;
   auto h = Tween::Fade(img, 0.0f, 1.0f).OnComplete([&] { called = true; });
   Tween::Value(0, 1, 1, [&](float) { called = true; }).SetTarget(obj).SetDelay(0.5f);
+  Tween::Move(obj.transform(), Vec3(5), 1).OnUpdate([&] { called = called || !obj.Alive(); });
   Run(0.25f);
   eng::Destroy(&obj);
   Run(1.5f);
@@ -272,9 +272,7 @@ TEST_F(TweenTest, GetterSetterTweensAndChainingFromCallbacks) {
   int chained = 0;
   Tween::To([&] { return anchored; }, [&](const eng::Vec2& v) { anchored = v; },
             eng::Vec2(100, -50), 0.3f)
-      .OnComplete([&] {
-        Tween::Value(0, 1, 0.1f, [&](float) {}).OnComplete([&] { ++chained; });
-      });
+      .OnComplete([&] { Tween::Value(0, 1, 0.1f, [&](float) {}).OnComplete([&] { ++chained; }); });
   Run(0.5f);
   EXPECT_EQ(anchored, eng::Vec2(100, -50));
   EXPECT_EQ(chained, 1);
