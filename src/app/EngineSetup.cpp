@@ -2,13 +2,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/data/DebugState.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform.h"
 #include "engine/platform/NotificationBook.h"
 #include "engine/platform/PlatformSystem.h"
 #include "engine/platform/Toasts.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/DesktopServices.h"
 
@@ -41,9 +47,18 @@ void InstallPlatformServices(const RunOptions& options) {
     eng::Platform::Install(std::make_unique<platform::DesktopServices>(eng::Platform::DataFolder()));
 }
 
-void InstallEngineSystems(eng::Engine& engine, const RunOptions& /*options*/) {
+void InstallEngineSystems(eng::Engine& engine, const RunOptions& options) {
   engine.AddSystem<eng::InputSystem>();
   engine.AddSystem<eng::PlatformSystem>();
+  engine.AddSystem<eng::PhysicsSystem>();
+  engine.AddSystem<eng::AnimatorSystem>();
+  engine.AddSystem<eng::TweenSystem>();
+  engine.AddSystem<eng::ui::UiSystem>();
+  eng::AudioSettings audio;
+  if (Headless(options)) audio.backend = eng::AudioBackendKind::Null;
+  engine.AddSystem<eng::AudioSystem>(audio);
+  // Headless runs draw nothing; the window attaches its GL renderer to this system.
+  if (!Headless(options)) engine.AddSystem<eng::RenderSystem>();
   eng::DebugState::Register("platform", PlatformState);
 }
 

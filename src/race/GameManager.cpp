@@ -20,7 +20,16 @@
 
 namespace BaseGame {
 
-race::RaceUi* GameManager::ui() const { return dynamic_cast<race::RaceUi*>(_uiHandler.Get()); }
+race::RaceUi* GameManager::ui() const {
+  eng::Component* handler = _uiHandler.Get();
+  if (!handler) return nullptr;
+  if (auto* direct = dynamic_cast<race::RaceUi*>(handler)) return direct;
+  // The page controller's race view may be a separate component on the controller's object.
+  for (const auto& c : handler->gameObject().components()) {
+    if (auto* view = dynamic_cast<race::RaceUi*>(c.get()); view && c->Alive()) return view;
+  }
+  return nullptr;
+}
 
 int GameManager::PlayedLevel() const { return playedLevel_; }
 
@@ -92,6 +101,16 @@ void GameManager::InitAiPlayers() {
   for (int i = 0; i < aiCount && i < static_cast<int>(totalAiPlayers.size()); ++i) {
     allPlayers.push_back(totalAiPlayers[i]);
     if (totalAiPlayers[i]) totalAiPlayers[i]->gameObject().SetActive(true);
+  }
+  ApplyLevelSpeeds();
+}
+
+void GameManager::ApplyLevelSpeeds() {
+  const race::Level* level = currentLevel.Get();
+  if (!level) return;
+  if (_player && level->playerSpeed > 0) _player->speed = level->playerSpeed;
+  for (std::size_t i = 1; i < allPlayers.size() && i - 1 < level->aiSpeeds.size(); ++i) {
+    if (allPlayers[i] && level->aiSpeeds[i - 1] > 0) allPlayers[i]->speed = level->aiSpeeds[i - 1];
   }
 }
 

@@ -120,6 +120,8 @@ class GameManager : public eng::ComponentT<GameManager> {
   eng::Routine lcEffectsRoutine();
   eng::Routine ForcedPodiumRoutine();
   void SlowComputerRunners();
+  /// The layout's authored speeds onto the fielded runners (before the level-1 slowdown).
+  void ApplyLevelSpeeds();
   int ClampedLevel(int stored) const;
   std::vector<race::RankInput> rankInputs_;
   std::vector<int> rankOutputs_;

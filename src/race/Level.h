@@ -21,6 +21,10 @@ class Level : public eng::ComponentT<Level> {
   bool isBonusLevel = false;
   int aiCount = 2;
   int failTriggerDepth = -1;
+  /// Base speeds of this level's computer runners in fielding order (empty or 0: the runner's
+  /// own) and of the user's runner (0: its own); applied when the level is fielded.
+  std::vector<float> aiSpeeds;
+  float playerSpeed = 0;
 
   /// Puts the scene's "FailTrigger" at this level's depth.
   void OnStart() override;

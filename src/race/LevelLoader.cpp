@@ -176,6 +176,8 @@ eng::GameObject& BuildLevelLayout(const LevelData& data, eng::GameObject* parent
   level.isBonusLevel = data.isBonusLevel;
   level.aiCount = data.aiCount;
   level.failTriggerDepth = data.failTriggerDepth;
+  level.aiSpeeds = data.aiSpeeds;
+  level.playerSpeed = data.playerSpeed;
   eng::GameObject& route = eng::GameObject::Create("Route", &root);
   RouteHandler& handler = route.AddComponent<RouteHandler>();
   handler.pathType = data.pathType;

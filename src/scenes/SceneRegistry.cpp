@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 
 namespace scenes {
@@ -24,7 +25,7 @@ void RegisterAll(eng::Engine& engine) {
       {"Menu", 1, BuildEmpty},
       {"LoadingScene", 2, BuildEmpty},
       {"SetLevel", 3, BuildEmpty},
-      {"Game", 4, BuildEmpty},
+      {"Game", 4, BuildGameScene},
   };
   for (const SceneEntry& e : entries) engine.RegisterScene(e.name, e.buildIndex, e.builder);
 }

@@ -1,0 +1,38 @@
+#include "race/CameraRig.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/time/Time.h"
+
+namespace race {
+namespace {
+// The share of the remaining distance closed in `dt` at `sharpness`, independent of frame rate.
+float Blend(float sharpness, float dt) { return 1.0f - std::exp(-sharpness * std::max(dt, 0.0f)); }
+}  // namespace
+
+glm::vec3 CameraRig::Desired() const { return target->position() + offset; }
+
+void CameraRig::Snap() {
+  if (!target) return;
+  transform().SetPosition(Desired());
+  focus_ = target->position() + lookAhead;
+  transform().LookAt(focus_);
+}
+
+void CameraRig::OnStart() { Snap(); }
+
+void CameraRig::OnLateUpdate() {
+  if (!target) return;
+  const float dt = eng::Time::deltaTime();
+  const glm::vec3 pos = transform().position();
+  const glm::vec3 want = Desired();
+  const float a = Blend(followSharpness, dt);
+  const float h = Blend(heightSharpness, dt);
+  transform().SetPosition({pos.x + (want.x - pos.x) * a, pos.y + (want.y - pos.y) * h,
+                           pos.z + (want.z - pos.z) * a});
+  focus_ += (target->position() + lookAhead - focus_) * a;
+  transform().LookAt(focus_);
+}
+
+}  // namespace race

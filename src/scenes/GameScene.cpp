@@ -1,0 +1,155 @@
+#include "scenes/GameScene.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "race/CameraRig.h"
+#include "race/ContentPaths.h"
+#include "race/GameManager.h"
+#include "race/HelpHandler.h"
+#include "race/Layers.h"
+#include "race/LevelData.h"
+#include "race/LevelLoader.h"
+#include "race/LevelParts.h"
+#include "race/Player.h"
+#include "scenes/GameUi.h"
+#include "scenes/LevelLook.h"
+#include "scenes/RunnerBuilder.h"
+#if __has_include("race/hazards/HazardProps.h")
+#include "race/hazards/HazardProps.h"
+#define PD_HAZARD_PROPS 1
+#endif
+
+namespace scenes {
+namespace {
+
+using eng::GameObject;
+using race::Player;
+
+void RegisterProps() {
+  race::RegisterBuiltinProps();
+#ifdef PD_HAZARD_PROPS
+  race::RegisterHazardProps();
+#endif
+}
+
+// Every layout, switched off until the controller picks one; element i is level i + 1.
+void BuildLayouts(BaseGame::GameManager& gm) {
+  std::vector<std::string> errors;
+  const std::vector<race::LevelData> levels = race::LoadLevelFolder(race::LevelsDir(), errors);
+  for (const std::string& e : errors) eng::Log::Error("level file: {}", e);
+  GameObject& holder = GameObject::Create("Levels");
+  for (const race::LevelData& data : levels) {
+    GameObject& layout = race::BuildLevelLayout(data, &holder);
+    DressLayout(layout, data);
+    layout.SetActive(false);
+    gm.levelsList.push_back(&layout);
+  }
+}
+
+// One wide trigger under the whole course; each level moves it to its own depth.
+void BuildFailTrigger() {
+  GameObject& fail = GameObject::Create("FailTrigger");
+  fail.SetLayer(race::kIgnoreRaycastLayer);
+  fail.transform().SetPosition({0, -1, 60});
+  auto& box = fail.AddComponent<eng::BoxCollider>();
+  box.SetSize({300, 1, 400});
+  box.SetIsTrigger(true);
+}
+
+GameObject& EffectTemplate(const char* name, const eng::ParticleSettings& settings) {
+  GameObject& fx = GameObject::Create(name);
+  fx.AddComponent<eng::ParticleSystem>(settings);
+  fx.SetActive(false);
+  return fx;
+}
+
+void BuildEffects(BaseGame::GameManager& gm, GameObject& camera) {
+  gm.coinEffect = &EffectTemplate("CoinEffect", eng::ParticlePresets::CoinSparkle());
+  gm.blastEffect = &EffectTemplate("BlastEffect", eng::ParticlePresets::BarrelBlast());
+  gm.spawnEffect = &EffectTemplate("SpawnEffect", eng::ParticlePresets::SpawnPuff());
+  // The celebration rains in front of the finish camera, wherever the podium stands.
+  GameObject& confetti = GameObject::Create("LevelCompleteEffect", &camera);
+  confetti.transform().SetLocalPosition({0, 3.5f, 5});
+  confetti.AddComponent<eng::ParticleSystem>(eng::ParticlePresets::Confetti());
+  confetti.SetActive(false);
+  gm.lcEffect = &confetti;
+}
+
+// Start places: the user in the middle, the computer runners beside and just behind.
+glm::vec3 StartPlace(int index) {
+  static const glm::vec3 places[] = {
+      {0, 0, 0.6f}, {-0.9f, 0, 0.3f}, {0.9f, 0, 0.3f}, {-0.45f, 0, 0.0f}, {0.45f, 0, 0.0f}};
+  return places[index % 5];
+}
+
+void BuildRunners(BaseGame::GameManager& gm) {
+  RunnerSpec user;
+  user.name = "Player";
+  user.isAi = false;
+  user.speed = 2.4f;
+  user.look = UserLook();
+  user.position = StartPlace(0);
+  user.badge = gm.rankBgSilver;
+  gm._player = &BuildRunner(user);
+  static const char* names[] = {"Rosie", "Blaze", "Violet", "Sprout"};
+  for (int i = 0; i < kComputerRunners; ++i) {
+    RunnerSpec ai;
+    ai.name = names[i];
+    ai.isAi = true;
+    ai.speed = 2.2f;
+    ai.look = AiLook(i);
+    ai.position = StartPlace(i + 1);
+    ai.badge = gm.rankBgSilver;
+    Player& p = BuildRunner(ai);
+    p.gameObject().SetActive(false);
+    gm.totalAiPlayers.push_back(&p);
+  }
+}
+
+GameObject& BuildCamera(BaseGame::GameManager& gm) {
+  GameObject& cam = GameObject::Create("Main Camera");
+  cam.SetTag("MainCamera");
+  auto& camera = cam.AddComponent<eng::Camera>();
+  camera.fieldOfView = 58;
+  camera.farClipPlane = 300;
+  auto& rig = cam.AddComponent<race::CameraRig>();
+  rig.target = &gm._player->transform();
+  gm._cam = &camera;
+  gm.cameraRig = &rig;
+  return cam;
+}
+
+void BuildLight() {
+  GameObject& sun = GameObject::Create("Directional Light");
+  sun.transform().SetEulerAngles({52, -35, 0});
+  auto& light = sun.AddComponent<eng::Light>();
+  light.intensity = 1.05f;
+  light.shadowStrength = 0.45f;
+}
+
+}  // namespace
+
+void BuildGameScene(eng::Scene& /*scene*/) {
+  RegisterProps();
+  // The controller comes first: its created step sets up the level before anyone else starts.
+  GameObject& controller = GameObject::Create("GameManager");
+  auto& gm = controller.AddComponent<BaseGame::GameManager>();
+  gm.rankBgGold = RankBadge(true);
+  gm.rankBgSilver = RankBadge(false);
+  BuildLayouts(gm);
+  BuildFailTrigger();
+  BuildRunners(gm);
+  GameObject& camera = BuildCamera(gm);
+  BuildEffects(gm, camera);
+  BuildLight();
+  BuildGameUi(gm);
+}
+
+}  // namespace scenes

@@ -1,0 +1,226 @@
+#include "scenes/GameUi.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/WidgetControllers.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "progress/GameEnums.h"
+#include "race/GameManager.h"
+#include "race/HelpHandler.h"
+#include "race/RaceSoundHook.h"
+#include "race/Timer.h"
+#include "scenes/RaceUiBridge.h"
+#include "ui/ButtonSound.h"
+#include "ui/GameAudio.h"
+#include "ui/PageBuilder.h"
+#include "ui/UIHandlerBase.h"
+
+namespace scenes {
+namespace {
+
+using BaseGame::UIHandlerBase;
+using eng::GameObject;
+using eng::SpriteShape;
+using PB = PageBuilder;
+
+constexpr glm::vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kBottomLeft{0, 0}, kBottom{0.5f, 0};
+constexpr glm::vec4 kPill{0.05f, 0.1f, 0.25f, 0.55f};
+
+// A rounded translucent pill behind HUD texts, anchored at `anchor`.
+GameObject& Pill(GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 pos,
+                 glm::vec2 size) {
+  GameObject& pill = PB::Card(parent, name, {0, 0}, size, kPill);
+  PB::Place(pill, anchor, pos, size);
+  return pill;
+}
+
+eng::ui::Button& Bind(eng::ui::Button& button, std::function<void()> action) {
+  button.onClick.AddListener(std::move(action));
+  button.gameObject().AddComponent<ButtonSound>();
+  return button;
+}
+
+void BuildHud(GameObject& hud, UIHandlerBase& c, eng::Ref<UIHandlerBase> ref) {
+  // level and race time, top centre
+  GameObject& levelPill = Pill(hud, "LevelPill", kTop, {0, -120}, {440, 120});
+  c.levelTxt = &PB::AddText(levelPill, "LevelText", "LEVEL 1", {0, 0}, {440, 120}, 70);
+  c.levelTxt->SetOutline(true);
+  auto& timerText = PB::AddText(hud, "TimerText", "00:00", {0, 0}, {300, 70}, 46);
+  PB::Place(timerText.gameObject(), kTop, {0, -222}, {300, 70});
+  timerText.SetOutline(true);
+  auto& timer = timerText.gameObject().AddComponent<BaseGame::Timer>();
+  timer._timerTxt = &timerText;
+  timer.totalseconds = 60;
+
+  // coins, top left
+  GameObject& coinPill = Pill(hud, "CoinPill", kTopLeft, {190, -120}, {300, 110});
+  PB::AddImage(coinPill, "CoinIcon", PB::ShapeSprite(SpriteShape::Coin), {-95, 0}, {86, 86},
+               PB::kGold);
+  c.coinsTxt = &PB::AddText(coinPill, "CoinsText", "0", {40, 0}, {180, 100}, 64);
+  c.coinsTxt->SetOutline(true);
+
+  // settings, top right, and the keys held below it
+  c.settingsBtn = &Bind(PB::AddIconButton(hud, "SettingsBtn", SpriteShape::Gear, {0, 0}, 130),
+                        [ref] {
+                          if (ref && BaseGame::GameManager::gameActive) ref->PauseGame();
+                        });
+  PB::Place(c.settingsBtn->gameObject(), kTopRight, {-110, -120}, {130, 130});
+  for (int i = 0; i < 3; ++i) {
+    auto& key = PB::AddImage(hud, "Key" + std::to_string(i + 1),
+                             PB::ShapeSprite(SpriteShape::Key), {0, 0}, {70, 70}, PB::kGold);
+    PB::Place(key.gameObject(), kTopRight, {-200 + i * 70.0f, -230}, {70, 70});
+    key.gameObject().SetActive(false);
+    c.keys.push_back(&key.gameObject());
+  }
+
+  // the countdown in the middle
+  c.countdownTimer = &PB::AddText(hud, "CountdownText", "", {0, 150}, {900, 420}, 330, PB::kGold);
+  c.countdownTimer->SetOutline(true);
+  c.countdownTimer->gameObject().SetActive(false);
+  c.countdownTimer->gameObject().AddComponent<eng::Animator>(eng::PopInController(0.35f));
+
+  // the character button, bottom left (inside the bottom fifth, so taps there keep it)
+  auto& fish = Bind(PB::AddIconButton(hud, "FishBtn", SpriteShape::Star, {0, 0}, 150, PB::kPink),
+                    [ref] {
+                      if (!ref || !BaseGame::GameManager::gameActive) return;
+                      BaseGame::GameManager::isPause = true;
+                      ref->ShowPage(3);
+                    });
+  PB::Place(fish.gameObject(), kBottomLeft, {120, 150}, {150, 150});
+  c.FishBtn = &fish.gameObject();
+
+  // the bonus layout's intro
+  GameObject& intro = PB::Card(hud, "BossIntro", {0, 300}, {820, 260}, PB::kOrange);
+  PB::AddText(intro, "Title", "BONUS LEVEL!", {0, 40}, {800, 130}, 96).SetOutline(true);
+  PB::AddText(intro, "Hint", "Grab every coin!", {0, -70}, {800, 80}, 52);
+  intro.SetActive(false);
+  c.bossIntro = &intro;
+}
+
+// The tutorial panels: tap, then tap again in the air (two stages).
+void BuildHelpPanels(GameObject& hud, race::HelpHandler& help) {
+  const char* lines[] = {"TAP TO JUMP", "TAP TO JUMP!", "TAP AGAIN IN THE AIR!"};
+  for (int i = 0; i < 3; ++i) {
+    GameObject& panel = GameObject::Create("HelpPanel" + std::to_string(i + 1), &hud);
+    PB::Place(panel, kCentre, {0, -380}, {900, 420});
+    PB::AddImage(panel, "Hand", PB::ShapeSprite(SpriteShape::Hand), {0, 60}, {220, 220});
+    PB::AddText(panel, "Text", lines[i], {0, -130}, {900, 120}, 84, PB::kWhite).SetOutline(true);
+    panel.SetActive(false);
+    help.helps.push_back(&panel);
+  }
+}
+
+// The race's effect sounds go to the current sound manager's effect channels 2 and 3.
+void PlayRaceSound(int channel, int index) {
+  SoundManager* sm = SoundManager::obj.Get();
+  if (!sm) return;
+  if (channel == 2) sm->PlaySource2Clip(index, 0);
+  if (channel == 3) sm->PlaySource3Clip(index, 0);
+}
+
+void ReloadRace() {
+  eng::Time::SetTimeScale(1);
+  eng::Engine::Current().LoadScene("Game");
+}
+
+// Pages 1-6: their frames and the actions that let a race be left or replayed.
+void BuildPages(GameObject& canvas, UIHandlerBase& c, eng::Ref<UIHandlerBase> ref) {
+  for (int i = 0; i < 7; ++i) c.textfields.push_back({});
+  GameObject& fail = PB::Page(canvas, "FailPage");
+  PB::Title(fail, "LEVEL FAILED");
+  c.textfields[5] = &PB::AddText(fail, "Coins", "0", {0, 160}, {600, 100}, 72, PB::kGold);
+  c.textfields[6] = &PB::AddText(fail, "Time", "0 Sec", {0, 40}, {600, 90}, 60);
+  Bind(PB::AddButton(fail, "RetryBtn", "RETRY", {0, -300}, PB::kButtonSize, PB::kOrange),
+       ReloadRace);
+
+  GameObject& complete = PB::Page(canvas, "LevelCompletePage");
+  PB::Title(complete, "LEVEL COMPLETE!");
+  c.lcLevelNumTxt = &PB::AddText(complete, "LevelNumText", "LEVEL 1", {0, 520}, {600, 100}, 64);
+  for (int i = 0; i < 3; ++i) {
+    auto& star = PB::AddImage(complete, "Star" + std::to_string(i + 1),
+                              PB::ShapeSprite(SpriteShape::Star), {(i - 1) * 230.0f, 300},
+                              {200, 200}, PB::kGold);
+    star.gameObject().SetActive(false);
+    c.stars.push_back(&star.gameObject());
+  }
+  c.textfields[2] = &PB::AddText(complete, "Coins", "0", {0, 60}, {600, 100}, 72, PB::kGold);
+  c.textfields[3] = &PB::AddText(complete, "Time", "0 Sec", {0, -50}, {600, 90}, 60);
+  Bind(PB::AddButton(complete, "NextBtn", "NEXT", {0, -330}), [] {
+    const int levels = BaseGame::GameManager::Instance
+                           ? static_cast<int>(BaseGame::GameManager::Instance->levelsList.size())
+                           : 1;
+    const int next = eng::Prefs::GetInt(GameEnums::levelsCompleted, 1) + 1;
+    eng::Prefs::SetInt(GameEnums::levelsCompleted, next > levels ? 1 : next);
+    ReloadRace();
+  });
+
+  GameObject& select = PB::Page(canvas, "CharacterPage");
+  PB::Title(select, "RUNNERS");
+  Bind(PB::AddButton(select, "CloseBtn", "BACK", {0, -600}, PB::kButtonSize, PB::kBlue),
+       [ref] { if (ref) ref->ResumeGame(); });
+
+  GameObject& pause = PB::Page(canvas, "PausePage");
+  PB::Title(pause, "PAUSED");
+  Bind(PB::AddButton(pause, "ResumeBtn", "RESUME", {0, 60}), [ref] { if (ref) ref->ResumeGame(); });
+  Bind(PB::AddButton(pause, "RestartBtn", "RESTART", {0, -160}, PB::kButtonSize, PB::kOrange),
+       ReloadRace);
+
+  GameObject& bonus = PB::Page(canvas, "BonusCompletePage");
+  PB::Title(bonus, "BONUS COMPLETE!");
+  GameObject& store = PB::Page(canvas, "StorePage");
+  PB::Title(store, "STORE");
+  Bind(PB::AddButton(store, "CloseBtn", "BACK", {0, -600}, PB::kButtonSize, PB::kBlue),
+       [ref] { if (ref) ref->ResumeGame(); });
+  for (GameObject* p : {&fail, &complete, &select, &pause, &bonus, &store}) c.pages.push_back(p);
+}
+
+void BuildFade(UIHandlerBase& c) {
+  GameObject& canvas = PB::Canvas("FadeCanvas", 50);
+  auto& group = canvas.AddComponent<eng::ui::CanvasGroup>();
+  group.SetBlocksRaycasts(false);
+  GameObject& screen = GameObject::Create("FadeScreen", &canvas);
+  PB::Place(screen, kCentre, {0, 0}, {0, 0});
+  eng::ui::RectTransform::Of(screen).Set({0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
+  auto& image = screen.AddComponent<eng::ui::Image>();
+  image.SetColor({0.04f, 0.07f, 0.18f, 1});
+  image.SetRaycastTarget(false);
+  auto& fade = screen.AddComponent<eng::Animator>(eng::FadeScreenController(0.6f));
+  fade.SetEnabled(false);
+  c.fadeAnimator = &fade;
+  c.fadeScreen = &screen;
+}
+
+}  // namespace
+
+void BuildGameUi(BaseGame::GameManager& gm) {
+  GameObject& audio = GameObject::Create("Audio");
+  SoundManager& sound = AddGameSoundManager(audio);
+  race::RaceSoundHook::play = PlayRaceSound;
+
+  GameObject& canvas = PB::Canvas("Canvas", 0);
+  GameObject& holder = GameObject::Create("UiHandler");
+  auto& controller = holder.AddComponent<UIHandlerBase>();
+  eng::Ref<UIHandlerBase> ref = &controller;
+  controller._soundManager = &sound;
+  auto& bridge = holder.AddComponent<RaceUiBridge>();
+  bridge.controller = ref;
+
+  GameObject& hud = PB::Page(canvas, "HUD", glm::vec4(0));
+  controller.pages.push_back(&hud);
+  BuildHud(hud, controller, ref);
+  BuildPages(canvas, controller, ref);
+  BuildFade(controller);
+
+  GameObject& helpHolder = GameObject::Create("HelpHandler");
+  auto& help = helpHolder.AddComponent<race::HelpHandler>();
+  BuildHelpPanels(hud, help);
+
+  gm._uiHandler = &controller;
+  gm._helpHandler = &help;
+}
+
+}  // namespace scenes
