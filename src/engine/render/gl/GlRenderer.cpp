@@ -21,6 +21,7 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(depthProgram_);
   glDeleteProgram(skyProgram_);
   glDeleteVertexArrays(1, &skyVao_);
+  glDeleteBuffers(1, &instanceVbo_);
   glDeleteTextures(1, &shadowTexture_);
   glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteSamplers(1, &shadowSampler_);
@@ -35,10 +36,9 @@ bool GlRenderer::Init() {
   if (!meshProgram_ || !depthProgram_ || !skyProgram_ || !quads_.Init()) return false;
 
   auto loc = [this](const char* name) { return glGetUniformLocation(meshProgram_, name); };
-  mu_ = {loc("uModel"),         loc("uNormalMatrix"), loc("uViewProj"),       loc("uLightViewProj"),
-         loc("uUvTransform"),   loc("uColor"),        loc("uFlags"),          loc("uSpecular"),
-         loc("uToLight"),       loc("uLightColor"),   loc("uShadowStrength"), loc("uAmbientSky"),
-         loc("uAmbientGround"), loc("uCameraPos"),    loc("uFogColor"),       loc("uFogRange"),
+  mu_ = {loc("uViewProj"),      loc("uLightViewProj"), loc("uFlags"),          loc("uSpecular"),
+         loc("uToLight"),       loc("uLightColor"),    loc("uShadowStrength"), loc("uAmbientSky"),
+         loc("uAmbientGround"), loc("uCameraPos"),     loc("uFogColor"),       loc("uFogRange"),
          loc("uShadowTexel")};
   glUseProgram(meshProgram_);
   glUniform1i(loc("uTexture"), 0);
@@ -46,7 +46,8 @@ bool GlRenderer::Init() {
   auto sky = [this](const char* name) { return glGetUniformLocation(skyProgram_, name); };
   su_ = {sky("uInverseViewProj"), sky("uTop"),     sky("uHorizon"),
          sky("uBottom"),          sky("uToLight"), sky("uSunColor")};
-  depthMvpLoc_ = glGetUniformLocation(depthProgram_, "uModelLightViewProj");
+  depthLightViewProjLoc_ = glGetUniformLocation(depthProgram_, "uLightViewProj");
+  glGenBuffers(1, &instanceVbo_);
   glGenVertexArrays(1, &skyVao_);
 
   glGenSamplers(1, &shadowSampler_);

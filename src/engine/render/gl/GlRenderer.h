@@ -29,6 +29,7 @@ namespace eng::gl {
 
 struct FrameStats {
   int meshesDrawn = 0;
+  int meshBatches = 0;  // instanced draw calls of the camera's meshes
   int shadowCasters = 0;
   int quadDrawCalls = 0;
 };
@@ -51,7 +52,15 @@ class GlRenderer : public FrameRenderer {
     MeshRenderer* renderer;
     const GpuMesh* gpu;
     glm::mat4 model;
-    float depth;  // along the view direction
+    float depth;                 // along the view direction
+    std::uint32_t instance = 0;  // its slot in instances_
+  };
+  // Per-instance attributes (locations 3..11 of the mesh shaders).
+  struct Instance {
+    glm::mat4 model;
+    glm::vec3 normal0, normal1, normal2;
+    glm::vec4 color;
+    glm::vec4 uvTransform;
   };
   struct View {
     glm::mat4 view, proj, viewProj;
@@ -72,12 +81,16 @@ class GlRenderer : public FrameRenderer {
   // 3D (ScenePass.cpp)
   void DrawScene(Camera& camera, glm::ivec2 size);
   View MakeView(Camera& camera) const;
-  void Collect(const View& view);
+  void Collect(const View& view, const Sun& sun);
+  void FillInstances();
+  void BindInstances(std::uint32_t first);
+  void DrawRun(const MeshDraw& first, int count);
+  static bool SameBatch(const MeshDraw& a, const MeshDraw& b);
   Sun PrepareSun(const View& view, const Camera& camera);
   void DrawShadowMap(const Sun& sun);
   void DrawSky(const View& view, const Sun& sun);
   void BeginMeshes(const View& view, const Sun& sun);
-  void DrawMesh(const MeshDraw& draw);
+
   void DrawTransparent(const View& view);
   void CollectBillboards(const View& view);
   void AddSprite(const View& view, SpriteRenderer& sprite);
@@ -90,7 +103,7 @@ class GlRenderer : public FrameRenderer {
   GLuint FontTexture(Font& font);
 
   struct MeshUniforms {
-    GLint model, normalMatrix, viewProj, lightViewProj, uvTransform, color, flags, specular;
+    GLint viewProj, lightViewProj, flags, specular;
     GLint toLight, lightColor, shadowStrength, ambientSky, ambientGround, cameraPos, fogColor;
     GLint fogRange, shadowTexel;
   };
@@ -101,7 +114,9 @@ class GlRenderer : public FrameRenderer {
   GpuCache cache_;
   MeshUniforms mu_{};
   SkyUniforms su_{};
-  GLint depthMvpLoc_ = -1;
+  GLint depthLightViewProjLoc_ = -1;
+  GLuint instanceVbo_ = 0;
+  std::vector<Instance> instances_;
   QuadBatch quads_;
   GLuint meshProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
   GLuint shadowTexture_ = 0, shadowFbo_ = 0, shadowSampler_ = 0;

@@ -8,20 +8,27 @@ inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// One instance per mesh renderer: its model matrix, normal matrix, colour and UV transform.
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iUvTransform;  // xy tiling, zw offset
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-uniform vec4 uUvTransform;  // xy tiling, zw offset
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadow;
+flat out vec4 vColor;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = iModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  // Pictures are stored top row first; v runs up the mesh.
+  vUv = vec2(aUv.x, 1.0 - aUv.y) * iUvTransform.xy + iUvTransform.zw;
+  vColor = iColor;
   vShadow = uLightViewProj * world;
   gl_Position = uViewProj * world;
 }
@@ -34,7 +41,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadow;
-uniform vec4 uColor;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform int uFlags;          // 1 textured, 2 emissive, 4 receives shadows
@@ -65,7 +72,7 @@ float ShadowLight() {
 }
 
 void main() {
-  vec4 base = uColor;
+  vec4 base = vColor;
   if ((uFlags & 1) != 0) base *= texture(uTexture, vUv);
   vec3 color;
   if ((uFlags & 2) != 0) {
@@ -96,8 +103,9 @@ void main() {
 
 inline constexpr const char* kDepthVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModelLightViewProj;
-void main() { gl_Position = uModelLightViewProj * vec4(aPosition, 1.0); }
+layout(location = 3) in mat4 iModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * iModel * vec4(aPosition, 1.0); }
 )";
 
 inline constexpr const char* kDepthFragment = R"(#version 300 es

@@ -113,7 +113,7 @@ vec2 Chest(vec2 p) {
   return vec2(d, shade);
 }
 vec2 Heart(vec2 p) {
-  float d = sdHeart(p * 0.58 + vec2(0.0, 0.52)) / 0.58;
+  float d = sdHeart(p * 0.62 + vec2(0.0, 0.55)) / 0.62;
   float shade = length(p - vec2(-0.42, 0.42)) < 0.16 ? 1.35 : 1.0;
   return vec2(d, shade);
 }

@@ -2,6 +2,7 @@
 // transparent meshes, sprites, 3D text and particles.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -67,11 +68,20 @@ GlRenderer::View GlRenderer::MakeView(Camera& camera) const {
   return v;
 }
 
-void GlRenderer::Collect(const View& view) {
+bool GlRenderer::SameBatch(const MeshDraw& a, const MeshDraw& b) {
+  if (a.gpu != b.gpu) return false;
+  const Material& x = *a.renderer->sharedMaterial();
+  const Material& y = *b.renderer->sharedMaterial();
+  return x.mainTexture == y.mainTexture && x.emissive == y.emissive &&
+         x.receiveShadows == y.receiveShadows && x.specular == y.specular;
+}
+
+void GlRenderer::Collect(const View& view, const Sun& sun) {
   opaque_.clear();
   transparent_.clear();
   casters_.clear();
-  const float shadowReach = RenderSettings::Current().shadowDistance;
+  glm::vec4 sunPlanes[6];
+  if (sun.shadows) ExtractPlanes(sun.viewProj, sunPlanes);
   for (MeshRenderer* r : RenderList<MeshRenderer>::Items()) {
     if (!r->isActiveAndEnabled() || !r->mesh()) continue;
     const GpuMesh* gpu = cache_.Mesh(r->mesh());
@@ -81,19 +91,61 @@ void GlRenderer::Collect(const View& view) {
     float radius;
     Bounds(*r->mesh(), model, c, radius);
     const Material& m = *r->sharedMaterial();
-    float depth = glm::dot(c - view.eye, view.forward);
-    MeshDraw draw{r, gpu, model, depth};
-    // Casters near the camera's view may shade what it sees even when they are off screen.
-    if (m.castShadows && !m.transparent && depth > -shadowReach && depth - radius < shadowReach)
+    MeshDraw draw{r, gpu, model, glm::dot(c - view.eye, view.forward)};
+    // Casters the sun sees may shade what the camera sees even when they are off screen.
+    if (sun.shadows && m.castShadows && !m.transparent && SphereVisible(sunPlanes, c, radius))
       casters_.push_back(draw);
     if (!SphereVisible(view.planes, c, radius)) continue;
     (m.transparent ? transparent_ : opaque_).push_back(draw);
   }
-  // Opaque: front to back by mesh keeps state changes and overdraw down.
+  // Opaque: grouped into instanced batches, front to back inside a batch.
   std::sort(opaque_.begin(), opaque_.end(), [](const MeshDraw& a, const MeshDraw& b) {
     if (a.gpu != b.gpu) return a.gpu < b.gpu;
+    const Material& x = *a.renderer->sharedMaterial();
+    const Material& y = *b.renderer->sharedMaterial();
+    if (x.mainTexture != y.mainTexture) return x.mainTexture < y.mainTexture;
     return a.depth < b.depth;
   });
+  std::sort(casters_.begin(), casters_.end(),
+            [](const MeshDraw& a, const MeshDraw& b) { return a.gpu < b.gpu; });
+  FillInstances();
+}
+
+// Every mesh drawn this frame gets a slot in one instance buffer, uploaded once.
+void GlRenderer::FillInstances() {
+  instances_.clear();
+  auto add = [this](MeshDraw& d) {
+    const Material& m = *d.renderer->sharedMaterial();
+    glm::mat3 n = glm::inverseTranspose(glm::mat3(d.model));
+    d.instance = static_cast<std::uint32_t>(instances_.size());
+    instances_.push_back(
+        {d.model, n[0], n[1], n[2], m.color, glm::vec4(m.mainTextureScale, m.mainTextureOffset)});
+  };
+  for (MeshDraw& d : casters_) add(d);
+  for (MeshDraw& d : opaque_) add(d);
+  for (MeshDraw& d : transparent_) add(d);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::BindInstances(std::uint32_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  const std::size_t base = static_cast<std::size_t>(first) * sizeof(Instance);
+  auto attrib = [&](GLuint loc, GLint n, std::size_t offset) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offset));
+    glVertexAttribDivisor(loc, 1);
+  };
+  for (GLuint col = 0; col < 4; ++col)
+    attrib(3 + col, 4, offsetof(Instance, model) + col * sizeof(glm::vec4));
+  attrib(7, 3, offsetof(Instance, normal0));
+  attrib(8, 3, offsetof(Instance, normal1));
+  attrib(9, 3, offsetof(Instance, normal2));
+  attrib(10, 4, offsetof(Instance, color));
+  attrib(11, 4, offsetof(Instance, uvTransform));
 }
 
 GlRenderer::Sun GlRenderer::PrepareSun(const View& view, const Camera& camera) {
@@ -144,18 +196,16 @@ void GlRenderer::DrawShadowMap(const Sun& sun) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(depthProgram_);
-  glm::vec4 planes[6];
-  ExtractPlanes(sun.viewProj, planes);
-  for (const MeshDraw& d : casters_) {
-    glm::vec3 c;
-    float radius;
-    Bounds(*d.renderer->mesh(), d.model, c, radius);
-    if (!SphereVisible(planes, c, radius)) continue;
-    glm::mat4 mvp = sun.viewProj * d.model;
-    glUniformMatrix4fv(depthMvpLoc_, 1, GL_FALSE, glm::value_ptr(mvp));
-    glBindVertexArray(d.gpu->vao);
-    glDrawElements(GL_TRIANGLES, d.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats_.shadowCasters;
+  glUniformMatrix4fv(depthLightViewProjLoc_, 1, GL_FALSE, glm::value_ptr(sun.viewProj));
+  for (std::size_t i = 0; i < casters_.size();) {
+    std::size_t j = i + 1;
+    while (j < casters_.size() && casters_[j].gpu == casters_[i].gpu) ++j;
+    glBindVertexArray(casters_[i].gpu->vao);
+    BindInstances(casters_[i].instance);
+    glDrawElementsInstanced(GL_TRIANGLES, casters_[i].gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(j - i));
+    stats_.shadowCasters += static_cast<int>(j - i);
+    i = j;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
@@ -214,21 +264,17 @@ void GlRenderer::BeginMeshes(const View& view, const Sun& sun) {
   glDepthFunc(GL_LEQUAL);
 }
 
-void GlRenderer::DrawMesh(const MeshDraw& d) {
+void GlRenderer::DrawRun(const MeshDraw& d, int count) {
   const Material& m = *d.renderer->sharedMaterial();
-  glUniformMatrix4fv(mu_.model, 1, GL_FALSE, glm::value_ptr(d.model));
-  glm::mat3 normal = glm::inverseTranspose(glm::mat3(d.model));
-  glUniformMatrix3fv(mu_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-  glm::vec4 uv(m.mainTextureScale, m.mainTextureOffset);
-  glUniform4fv(mu_.uvTransform, 1, glm::value_ptr(uv));
-  glUniform4fv(mu_.color, 1, glm::value_ptr(m.color));
   int flags = (m.mainTexture ? 1 : 0) | (m.emissive ? 2 : 0) | (m.receiveShadows ? 4 : 0);
   glUniform1i(mu_.flags, flags);
   glUniform1f(mu_.specular, m.specular);
   glBindTexture(GL_TEXTURE_2D, m.mainTexture ? cache_.Texture(m.mainTexture) : cache_.White());
   glBindVertexArray(d.gpu->vao);
-  glDrawElements(GL_TRIANGLES, d.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-  ++stats_.meshesDrawn;
+  BindInstances(d.instance);
+  glDrawElementsInstanced(GL_TRIANGLES, d.gpu->indexCount, GL_UNSIGNED_INT, nullptr, count);
+  stats_.meshesDrawn += count;
+  ++stats_.meshBatches;
 }
 
 void GlRenderer::UseMeshState() {
@@ -391,7 +437,7 @@ void GlRenderer::DrawTransparent(const View& view) {
       quads_.Flush();
       if (!meshState) UseMeshState();
       meshState = true;
-      DrawMesh(transparent_[static_cast<std::size_t>(item.mesh)]);
+      DrawRun(transparent_[static_cast<std::size_t>(item.mesh)], 1);
       continue;
     }
     if (meshState) glDisable(GL_CULL_FACE);
@@ -406,15 +452,20 @@ void GlRenderer::DrawTransparent(const View& view) {
 
 void GlRenderer::DrawScene(Camera& camera, glm::ivec2 size) {
   View view = MakeView(camera);
-  Collect(view);
   Sun sun = PrepareSun(view, camera);
+  Collect(view, sun);
   if (sun.shadows) DrawShadowMap(sun);
   glViewport(0, 0, size.x, size.y);
   if (camera.clearMode == Camera::ClearMode::Sky) DrawSky(view, sun);
   BeginMeshes(view, sun);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (const MeshDraw& d : opaque_) DrawMesh(d);
+  for (std::size_t i = 0; i < opaque_.size();) {
+    std::size_t j = i + 1;
+    while (j < opaque_.size() && SameBatch(opaque_[i], opaque_[j])) ++j;
+    DrawRun(opaque_[i], static_cast<int>(j - i));
+    i = j;
+  }
   DrawTransparent(view);
   glBindVertexArray(0);
 }
