@@ -123,17 +123,23 @@ VoiceId SdlMixerBackend::Start(const AudioClip& clip, const VoiceStart& start) {
   const int channel = FreeChannel();
   if (channel < 0) return 0;  // every channel busy: this sound stays silent
   Mix_Volume(channel, MixVolume(start.volume));
-  if (Mix_PlayChannel(channel, chunk->chunk, start.loop ? -1 : 0) < 0) {
-    Log::Error("audio: cannot play clip '{}': {}", clip.name(), Mix_GetError());
-    return 0;
-  }
-  if (masterPaused_) PauseChannel(channel);
+  // Under the master pause the sound waits with its channel reserved: playing and pausing at
+  // once would let the mixer thread play part of it in between.
+  if (!masterPaused_ && !PlayOn(channel, chunk, start.loop, clip.name().c_str())) return 0;
   VoiceId id = next_++;
   if (next_ == 0) next_ = 1;
   channelOwner_[static_cast<std::size_t>(channel)] = id;
   ++chunk->voices;
-  voices_[id] = Voice{channel, chunk, false};
+  voices_[id] = Voice{channel, chunk, false, start.loop, masterPaused_};
   return id;
+}
+
+bool SdlMixerBackend::PlayOn(int channel, Chunk* chunk, bool loop, const char* name) {
+  if (Mix_PlayChannel(channel, chunk->chunk, loop ? -1 : 0) < 0) {
+    Log::Error("audio: cannot play clip '{}': {}", name, Mix_GetError());
+    return false;
+  }
+  return true;
 }
 
 void SdlMixerBackend::Release(std::unordered_map<VoiceId, Voice>::iterator it) {
@@ -152,11 +158,19 @@ void SdlMixerBackend::Stop(VoiceId voice) {
 void SdlMixerBackend::SetPaused(VoiceId voice, bool paused) {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
-  it->second.paused = paused;
+  Voice& v = it->second;
+  v.paused = paused;
+  if (v.waiting) {
+    if (!paused && !masterPaused_) {
+      v.waiting = false;
+      PlayOn(v.channel, v.chunk, v.loop, "waiting voice");
+    }
+    return;
+  }
   if (paused)
-    PauseChannel(it->second.channel);
+    PauseChannel(v.channel);
   else if (!masterPaused_)
-    Mix_Resume(it->second.channel);
+    Mix_Resume(v.channel);
 }
 
 void SdlMixerBackend::SetVolume(VoiceId voice, float volume) {
@@ -172,10 +186,16 @@ void SdlMixerBackend::SetMasterPaused(bool paused) {
   masterPaused_ = paused;
   if (!open_) return;
   for (auto& [id, v] : voices_) {
-    if (paused)
+    if (v.waiting) {
+      if (!paused && !v.paused) {
+        v.waiting = false;
+        PlayOn(v.channel, v.chunk, v.loop, "waiting voice");
+      }
+    } else if (paused) {
       PauseChannel(v.channel);
-    else if (!v.paused)
+    } else if (!v.paused) {
       Mix_Resume(v.channel);
+    }
   }
 }
 
@@ -183,7 +203,7 @@ void SdlMixerBackend::Update() {
   if (!open_) return;
   for (auto it = voices_.begin(); it != voices_.end();) {
     auto next = std::next(it);
-    if (!Mix_Playing(it->second.channel)) Release(it);
+    if (!it->second.waiting && !Mix_Playing(it->second.channel)) Release(it);
     it = next;
   }
   for (auto it = chunks_.begin(); it != chunks_.end();) {

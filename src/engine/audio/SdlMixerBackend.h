@@ -52,11 +52,14 @@ class SdlMixerBackend final : public AudioBackend {
     int channel = -1;
     Chunk* chunk = nullptr;
     bool paused = false;
+    bool loop = false;
+    bool waiting = false;  // started while the master pause held: its channel is reserved, not playing
   };
   using ChunkKey = std::pair<const void*, int>;  // clip id, pitch in hundredths
 
   Chunk* ChunkFor(const AudioClip& clip, float pitch);
   int FreeChannel();
+  bool PlayOn(int channel, Chunk* chunk, bool loop, const char* name);
   void Release(std::unordered_map<VoiceId, Voice>::iterator it);
 
   bool open_ = false;
