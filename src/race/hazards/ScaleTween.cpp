@@ -1,5 +1,6 @@
 #include "race/hazards/ScaleTween.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 
