@@ -1,5 +1,8 @@
 #include "app/App.h"
 
+#include <algorithm>
+#include <string>
+
 #include <chrono>
 #include <csignal>
 
@@ -42,12 +45,20 @@ bool Prepare(const RunOptions& o) {
   return true;
 }
 
+// The scene to begin with: build position 0 unless --scene names another (for development).
+std::string StartSceneName(const eng::Engine& engine, const RunOptions& o) {
+  if (o.startScene.empty()) return engine.SceneNameAt(0);
+  if (std::all_of(o.startScene.begin(), o.startScene.end(), ::isdigit))
+    return engine.SceneNameAt(std::stoi(o.startScene));
+  return o.startScene;
+}
+
 int Play(const RunOptions& o) {
   InstallPlatformServices(o);
   eng::Engine engine;
   InstallEngineSystems(engine, o);
   scenes::RegisterAll(engine);
-  engine.LoadSceneNow(engine.SceneNameAt(0));
+  engine.LoadSceneNow(StartSceneName(engine, o));
   const int status = (o.headless || o.drive) ? RunHeadless(engine, o) : RunWindowed(engine, o);
   if (!o.stateOut.empty() && !WriteStateFile(o.stateOut)) return 1;
   return status;

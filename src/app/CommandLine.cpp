@@ -21,6 +21,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   cli.add_flag("--drive", o.drive,
                "Driver mode: JSON commands on standard input, one reply per line on standard "
                "output (see docs/driver.md)");
+  cli.add_option("--scene", o.startScene,
+                 "Start in this scene (name or build position) instead of the start scene");
   cli.add_option("--font", o.fontFile, "Font file for text (default: found through fontconfig)")
       ->check(CLI::ExistingFile);
   cli.add_option("--width", o.width, "Screen width in pixels")->check(CLI::Range(1, 16384));
