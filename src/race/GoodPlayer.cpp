@@ -1,0 +1,105 @@
+#include "race/GoodPlayer.h"
+
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform.h"
+#include "engine/time/Time.h"
+#include "race/GameManager.h"
+#include "race/Layers.h"
+#include "race/Player.h"
+
+namespace race {
+namespace {
+
+glm::vec3 Heading(const Player& user) {
+  glm::vec3 d(user._direction.x, 0, user._direction.z);
+  if (glm::length(d) < 1e-4f && user._rBody) d = user._rBody->transform().forward();
+  d.y = 0;
+  return glm::length(d) > 1e-4f ? glm::normalize(d) : glm::vec3(0, 0, 1);
+}
+
+}  // namespace
+
+const char* GoodPlayer::ReasonName(Reason r) {
+  switch (r) {
+    case Reason::None:
+      return "none";
+    case Reason::Restart:
+      return "restart";
+    case Reason::Panel:
+      return "panel";
+    case Reason::Blocked:
+      return "blocked";
+    case Reason::Gap:
+      return "gap";
+    case Reason::AirGap:
+      return "air gap";
+    case Reason::Danger:
+      return "danger";
+  }
+  return "none";
+}
+
+bool GoodPlayer::PathBelow(const Player& user, float ahead, float depth) const {
+  const glm::vec3 from = user._rBody->transform().position() + Heading(user) * ahead;
+  return eng::Physics::Raycast(from, {0, -1, 0}, depth, MaskOf(kStepLayer),
+                               eng::QueryTriggerInteraction::Ignore);
+}
+
+bool GoodPlayer::StepAhead(const Player& user) const {
+  eng::RaycastHit hit;
+  return eng::Physics::Raycast(user._rBody->transform().position(),
+                               user._rBody->transform().forward(), 0.6f, hit, MaskOf(kStepLayer));
+}
+
+bool GoodPlayer::DangerAhead(const Player& user) const {
+  const glm::vec3 base = user.transform().position();
+  const glm::vec3 dir = Heading(user);
+  // how far ahead a jump must start to clear a low danger: about a third of a jump's flight
+  const float reach = 0.25f + user.speed * 0.22f;
+  for (float h : {0.1f, 0.3f, 0.55f, 0.8f}) {
+    if (eng::Physics::Raycast(base + glm::vec3(0, h, 0), dir, reach, MaskOf(kDangerLayer))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+GoodPlayer::Reason GoodPlayer::Decide(const Player& user, double now) {
+  using BaseGame::GameManager;
+  if (!GameManager::gameActive || GameManager::isPause || !user._rBody) return Reason::None;
+  if (now - lastTap_ < kMinGap) return Reason::None;
+  if (eng::Time::timeScale() == 0) return Reason::Panel;
+  if (!user.playerActive) return user.GetAnimBool("idle") ? Reason::Restart : Reason::None;
+  if (user.isClimbing) return Reason::None;
+  const float vy = user._rBody->velocity().y;
+  if (user.isGrounded && user.jumps == 0) {
+    if (StepAhead(user)) return Reason::Blocked;
+    if (DangerAhead(user)) return Reason::Danger;
+    if (!PathBelow(user, 0.35f + user.speed * 0.05f, 2.0f)) return Reason::Gap;
+    return Reason::None;
+  }
+  if (user.jumps == 1) {
+    // in the air after one jump: the second one over a wide gap or a block met in the air
+    if (StepAhead(user)) return Reason::Blocked;
+    if (vy < -0.5f && !PathBelow(user, 0.2f, 4.0f) && !PathBelow(user, 1.2f, 4.0f)) {
+      return Reason::AirGap;
+    }
+  }
+  return Reason::None;
+}
+
+GoodPlayer::Reason GoodPlayer::Step(const Player& user, double now) {
+  const Reason r = Decide(user, now);
+  if (r == Reason::None) return r;
+  lastTap_ = now;
+  ++taps_;
+  // high on the screen, clear of the HUD's buttons
+  eng::Input::QueueTap({eng::Platform::ScreenWidth() * 0.5f, eng::Platform::ScreenHeight() * 0.6f});
+  return r;
+}
+
+}  // namespace race

@@ -1,0 +1,38 @@
+#pragma once
+// GoodPlayer: a scripted player for headless races (the level validator, end-to-end tests). Once
+// a frame it looks at the user's runner and the level around it and decides whether to tap, as
+// an attentive player would: when something blocks the runner, at the edge of a gap, in the air
+// over a gap it cannot clear, before a danger, to answer a tutorial panel and to restart after a
+// knock-out.
+
+#include <string>
+
+namespace race {
+
+class Player;
+
+class GoodPlayer {
+ public:
+  /// Why it tapped (for logs and reports).
+  enum class Reason { None, Restart, Panel, Blocked, Gap, AirGap, Danger };
+
+  /// Decides for this frame; when it returns a reason other than None the caller taps.
+  Reason Decide(const Player& user, double now);
+  /// Decides and, when it taps, queues the tap on the engine's input.
+  Reason Step(const Player& user, double now);
+
+  int taps() const { return taps_; }
+  static const char* ReasonName(Reason r);
+
+  /// Seconds between two taps of its own (a second tap too soon would only be a single jump).
+  static constexpr double kMinGap = 0.12;
+
+ private:
+  bool PathBelow(const Player& user, float ahead, float depth) const;
+  bool DangerAhead(const Player& user) const;
+  bool StepAhead(const Player& user) const;
+  double lastTap_ = -1e9;
+  int taps_ = 0;
+};
+
+}  // namespace race

@@ -1,0 +1,63 @@
+#pragma once
+// LevelValidator: checks every level of the game the way a release needs them — the authoring
+// contract of each layout, and a headless race per level with the scripted GoodPlayer, which
+// must finish first or second while every computer runner reaches the end in time. The caller
+// owns the engine, with the game's scenes registered (tools/level_validator.cpp, the tests).
+
+#include <string>
+#include <vector>
+
+namespace eng {
+class Engine;
+class GameObject;
+}  // namespace eng
+
+namespace race {
+
+/// The authoring contract of one built layout: route (children 0 and 1 of every path object, at
+/// least three), `_route` below the layout, podiums with standing spots, the finish camera
+/// point, the fail trigger under the route, hazard and trigger names, the tutorial objects of
+/// levels 1 and 2. Returns one line per problem.
+std::vector<std::string> CheckLayoutContract(const eng::GameObject& layout, int level);
+
+struct RunnerResult {
+  std::string name;
+  bool isAi = true;
+  bool finished = false;
+  float finishTime = 0;  // game seconds after "Go"
+  int place = -1;        // 0 = first (the user's finishing place; computer runners: order)
+};
+
+struct RaceReport {
+  int level = 0;
+  bool bonus = false;
+  bool userFinished = false;
+  int userPlace = -1;
+  float userTime = 0;
+  int taps = 0;
+  int knockOuts = 0;
+  std::vector<RunnerResult> runners;
+  std::vector<std::string> problems;  // empty: the level passed
+  bool passed() const { return problems.empty(); }
+  /// One line: level, places and times, then the problems.
+  std::string Summary() const;
+};
+
+struct ValidatorSettings {
+  float frame = 1.0f / 60.0f;
+  float userTimeLimit = 120;  // game seconds after "Go" for the user's runner
+  float aiTimeLimit = 150;    // and for every computer runner
+  bool verbose = false;       // logs every tap of the good player
+};
+
+/// Stores `level` as the level to play, loads the race scene "Game" and checks its layout;
+/// then races it with the good player. The preference store must be open.
+RaceReport ValidateLevel(eng::Engine& engine, int level, const ValidatorSettings& settings);
+
+/// Races the level already loaded in the engine with the good player.
+RaceReport PlayLoadedRace(eng::Engine& engine, const ValidatorSettings& settings);
+
+/// The number of level layouts in the loaded race scene.
+int LoadedLevelCount();
+
+}  // namespace race

@@ -1,0 +1,76 @@
+// Checks every level of the game: its authoring contract, a headless race with a scripted good
+// player that must finish first or second, and a race of the computer runners that must all
+// reach the end in time. Levels 1 and 2 are played in order from a fresh save (the tutorial
+// course), then once more with the tutorial finished.
+//   level_validator [--level N] [--verbose]      exit status 0 when every level passes
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/EngineSetup.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/time/Random.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "progress/PreferenceFlags.h"
+#include "race/ContentPaths.h"
+#include "race/LevelValidator.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+bool Report(const race::RaceReport& r, const char* note) {
+  std::printf("%s %s%s\n", r.passed() ? "PASS" : "FAIL", r.Summary().c_str(), note);
+  return r.passed();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Checks the levels of Podium Dash with a scripted good player."};
+  int only = 0;
+  bool verbose = false;
+  std::string content;
+  cli.add_option("--level", only, "check only this level");
+  cli.add_option("--content", content, "the content folder (default: found next to the program)");
+  cli.add_flag("--verbose", verbose, "log the good player's taps and the game's log lines");
+  CLI11_PARSE(cli, argc, argv);
+
+  if (!content.empty()) race::SetContentDir(content);
+  eng::Log::SetConsoleEnabled(verbose);
+  eng::Random::Seed(0);
+  eng::Platform::Install(std::make_unique<platform::HeadlessPlatform>());
+  eng::Prefs::OpenInMemory();
+  app::RunOptions options;
+  options.headless = true;
+  eng::Engine engine;
+  app::InstallEngineSystems(engine, options);
+  scenes::RegisterAll(engine);
+
+  race::ValidatorSettings settings;
+  settings.verbose = verbose;
+  engine.LoadSceneNow("Game");
+  const int count = race::LoadedLevelCount();
+  if (count == 0) {
+    std::printf("FAIL the race scene has no levels\n");
+    return 1;
+  }
+  bool ok = true;
+  for (int level = 1; level <= count; ++level) {
+    if (only != 0 && only != level) continue;
+    ok = Report(race::ValidateLevel(engine, level, settings), level <= 2 ? "  [tutorial]" : "") &&
+         ok;
+  }
+  for (int level : {1, 2}) {
+    if (only != 0 && only != level) continue;
+    PreferenceFlags::SetFlag("helpsFinished", true);
+    ok = Report(race::ValidateLevel(engine, level, settings), "  [tutorial finished]") && ok;
+  }
+  eng::Platform::Uninstall();
+  eng::Prefs::Close();
+  return ok ? 0 : 1;
+}
