@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
 
   if (!content.empty()) race::SetContentDir(content);
   eng::Log::SetConsoleEnabled(verbose);
+  eng::Log::SetIgnoreSwitch(verbose);  // the sound manager would silence the log
+  eng::Log::SetConsoleLevel(eng::LogLevel::Info);
   eng::Random::Seed(0);
   eng::Platform::Install(std::make_unique<platform::HeadlessPlatform>());
   eng::Prefs::OpenInMemory();

@@ -149,9 +149,11 @@ void CheckTutorial(const eng::GameObject& layout, int level, std::vector<std::st
   }
 }
 
+// A computer runner stops only at the end; the user's runner also stands after a knock-out, but
+// its arrival ends the race (the controller leaves the racing state).
 bool AtEnd(const Player& p) {
-  return p._rHandler && !p.playerActive && p.speed == 0 &&
-         p.currentPoint + 1 == p._rHandler->Count();
+  if (!p._rHandler || p.playerActive || p.currentPoint + 1 != p._rHandler->Count()) return false;
+  return p.isAi || !GameManager::gameActive;
 }
 
 struct RaceWatch {
@@ -287,7 +289,12 @@ RaceReport PlayLoadedRace(eng::Engine& engine, const ValidatorSettings& s) {
     now += s.frame;
     Note(w, now, report.knockOuts);
     if (w.results[0].finished) break;
-    if (w.go >= 0 && now - w.go > s.userTimeLimit) break;
+    if (w.go >= 0 && now - w.go > s.userTimeLimit) {
+      eng::Log::Info("good player gives up: point {} active {} idle {} grounded {} jumps {}",
+                     user.currentPoint, user.playerActive, user.GetAnimBool("idle"),
+                     user.isGrounded, user.jumps);
+      break;
+    }
     if (w.go < 0 && now > 30) break;  // the countdown never ended
   }
   report.taps = bot.taps();
