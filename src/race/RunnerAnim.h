@@ -1,6 +1,6 @@
 #pragma once
 // The runner's animator as the race drives it: parameters by name and the current state of
-// layer 0. Calls on a missing animator do nothing (and read false).
+// layer 0 (an eng::Animator). Calls on a missing animator do nothing (and read false).
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

@@ -18,13 +18,10 @@
 #include "race/LevelLoader.h"
 #include "race/LevelParts.h"
 #include "race/Player.h"
+#include "race/hazards/HazardProps.h"
 #include "scenes/GameUi.h"
 #include "scenes/LevelLook.h"
 #include "scenes/RunnerBuilder.h"
-#if __has_include("race/hazards/HazardProps.h")
-#include "race/hazards/HazardProps.h"
-#define PD_HAZARD_PROPS 1
-#endif
 
 namespace scenes {
 namespace {
@@ -34,9 +31,7 @@ using race::Player;
 
 void RegisterProps() {
   race::RegisterBuiltinProps();
-#ifdef PD_HAZARD_PROPS
   race::RegisterHazardProps();
-#endif
 }
 
 // Every layout, switched off until the controller picks one; element i is level i + 1.
