@@ -1,0 +1,27 @@
+#pragma once
+// Addresses the publisher services open: the store's details page, the video channel and the
+// other games the level map advertises. Defaults are built in; content/services.json may
+// override any of them (a missing or malformed file keeps the defaults, with one log line).
+
+#include <string>
+#include <vector>
+
+struct ServiceSettings {
+  /// Scheme and host of the store; the details page is this + "/store/apps/details?id=" + id.
+  std::string storeHost = "https://play.google.com";
+  /// The publisher's video channel (the subscribe link adds "?sub_confirmation=1").
+  std::string videoChannel = "https://www.youtube.com/@podiumdashgames";
+  /// Package ids of the publisher's other games shown on the level map, in order.
+  std::vector<std::string> otherGames = {"com.podiumdash.skyhopper", "com.podiumdash.tinytrack",
+                                         "com.podiumdash.bubblebounce"};
+
+  /// The store's details-page address without the id: host + "/store/apps/details?id=".
+  std::string StoreDetailsUrl() const { return storeHost + "/store/apps/details?id="; }
+
+  /// The settings of this run.
+  static ServiceSettings& Get();
+  /// Reads overrides from a JSON file; false (defaults kept) when it is missing or malformed.
+  static bool Load(const std::string& path);
+  /// Reads content/services.json when the content folder has one.
+  static void LoadFromContent();
+};
