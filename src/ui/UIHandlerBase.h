@@ -77,6 +77,17 @@ class UIHandlerBase : public eng::ComponentT<UIHandlerBase> {
   // fail page
   eng::Ref<eng::GameObject> skipLevel;
   std::vector<eng::Ref<eng::GameObject>> TryAgainTypes;
+  // level-complete page: the coin flight, the boss progress and the buttons the finish sets
+  eng::Ref<eng::GameObject> coinRef, creationPoint, destinatioPoint;
+  eng::Ref<eng::GameObject> bossSet1, bossSet2;
+  std::vector<eng::Ref<eng::Transform>> bossProgressDots, bossProgressDots2;
+  eng::Ref<eng::ui::Image> bossProgressBar, bossEffectImg;
+  eng::Ref<eng::GameObject> bossLvlBtn, chestBtn, x2coinsBtn, x2SkipBtn, watchVidBtnLc;
+  // HUD flights: coin and key templates, the coin counter, the key row's hierarchy
+  eng::Ref<eng::GameObject> coinRefIngame, coinDestin, keyRef;
+  eng::Ref<eng::Transform> keyOrgPoint;
+  // race-scene notices (used by UiHandler)
+  eng::Ref<eng::GameObject> comingSoonPopup, lvlSkippedInfo, normalTimer;
 
   // --- engine calls -------------------------------------------------------------------------
   void OnCreate() override;
@@ -119,6 +130,36 @@ class UIHandlerBase : public eng::ComponentT<UIHandlerBase> {
   void OnUpdateCash2(int val);
   void OnFlipUpdate2(int val);
 
+  // --- fail flow: continue, retry, menu -------------------------------------------------------
+  void ShowFail(const std::string& str);
+  /// Continue at once or open the try-again page with the continue countdown.
+  void Fail();
+  /// Back to the race: countdown stopped and wound back, HUD page again.
+  void ContinueGame();
+  void VideoContinue();
+  /// To the menu scene, which opens its page 5.
+  void Retry();
+  /// Replays the level from its page 0.
+  virtual void OnlyRetry();
+  /// To the menu scene, which opens its page 0.
+  void GoMenu();
+
+  // --- level-complete page and HUD flights -----------------------------------------------------
+  /// The result sequence: score, stars, boss progress, count-ups, coin flight and payment.
+  eng::Routine ShowScores();
+  /// Reveals element `i` of `stars` with a punch, its particles and its sound.
+  void ShowStar(int i);
+  void ResetLCStars();
+  /// A picked-up coin flies from the runner to the coin counter.
+  eng::Routine CollectCoin();
+  /// An earned key flies from the runner to slot `indx` of the key row.
+  eng::Routine CollectAKey(int indx);
+  void OnUpdateVal(int val);
+  void OnUpdateCash(int val);
+  void OnFlipUpdate(int val);
+  /// The boss-progress fill for a count of completions in a cycle of `cycle` levels.
+  static float BossFill(int completes, int cycle);
+
   /// The countdown's seconds text: nearest whole number (halves to even), within 0..10.
   static std::string CountdownText(float seconds);
   /// The open pages: [{"index", "name"}] (the "pages" section of the state dump).
@@ -128,13 +169,22 @@ class UIHandlerBase : public eng::ComponentT<UIHandlerBase> {
   static void RegisterDebugState();
 
  protected:
+  /// Opens the try-again page (page 3) with its first panel; the race controls go off.
+  void OpenTryAgainPage();
+  /// Closes every open page (a page with UIBase tweens out first).
+  void ClosePages();
   void CheckSoundBtn();
   void HideBossIntro();
   /// Whether the active scene is the race scene (its name contains GameSceneName).
   static bool InRaceScene();
 
  private:
-  void ClosePages();
+  eng::Routine AddCoins();
+  void CollectCoinAnimation();
+  eng::Routine ShowStars();
+  eng::Routine ShowBossLevelProgress();
+  /// A copy of `tmpl` under the top level of the key row's hierarchy (the HUD), or null.
+  eng::GameObject* CopyUnderHud(const eng::GameObject& tmpl);
   void SetPageMusic(int index);
   void SetText(std::size_t field, const std::string& text);
 };

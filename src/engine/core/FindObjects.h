@@ -16,8 +16,8 @@ T* FindObjectOfType() {
   T* found = nullptr;
   Engine::Current().ForEachRoot([&found](GameObject& root) {
     if (found || !root.activeInHierarchy()) return;
-    for (T* candidate : root.GetComponentsInChildren<T>())
-      if (auto* c = dynamic_cast<Component*>(candidate); c && c->isActiveAndEnabled()) {
+    for (Component* c : root.GetComponentsInChildren<Component>())
+      if (auto* candidate = dynamic_cast<T*>(c); candidate && c->isActiveAndEnabled()) {
         found = candidate;
         return;
       }

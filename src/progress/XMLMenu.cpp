@@ -1,0 +1,15 @@
+#include "progress/XMLMenu.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "services/ads/AdManager.h"
+
+void XMLMenu::OnStart() {
+  if (AdManager* ads = AdManager::Instance()) {
+    ads->StartRoutine("LoadGame", ads->LoadGame());
+    return;
+  }
+  // Without the facade nothing would ever leave the start scene.
+  eng::Log::Error("XMLMenu: no AdManager, loading the menu directly");
+  eng::Engine::Current().LoadScene(1);
+}
