@@ -12,11 +12,13 @@
 #include "race/HelpHandler.h"
 #include "race/RaceSoundHook.h"
 #include "race/Timer.h"
+#include "scenes/GamePages.h"
 #include "scenes/RaceUiBridge.h"
 #include "ui/ButtonSound.h"
 #include "ui/GameAudio.h"
 #include "ui/PageBuilder.h"
 #include "ui/UIHandlerBase.h"
+#include "ui/UiHandler.h"
 
 namespace scenes {
 namespace {
@@ -122,62 +124,6 @@ void PlayRaceSound(int channel, int index) {
   if (channel == 3) sm->PlaySource3Clip(index, 0);
 }
 
-void ReloadRace() {
-  eng::Time::SetTimeScale(1);
-  eng::Engine::Current().LoadScene("Game");
-}
-
-// Pages 1-6: their frames and the actions that let a race be left or replayed.
-void BuildPages(GameObject& canvas, UIHandlerBase& c, eng::Ref<UIHandlerBase> ref) {
-  for (int i = 0; i < 7; ++i) c.textfields.push_back({});
-  GameObject& fail = PB::Page(canvas, "FailPage");
-  PB::Title(fail, "LEVEL FAILED");
-  c.textfields[5] = &PB::AddText(fail, "Coins", "0", {0, 160}, {600, 100}, 72, PB::kGold);
-  c.textfields[6] = &PB::AddText(fail, "Time", "0 Sec", {0, 40}, {600, 90}, 60);
-  Bind(PB::AddButton(fail, "RetryBtn", "RETRY", {0, -300}, PB::kButtonSize, PB::kOrange),
-       ReloadRace);
-
-  GameObject& complete = PB::Page(canvas, "LevelCompletePage");
-  PB::Title(complete, "LEVEL COMPLETE!");
-  c.lcLevelNumTxt = &PB::AddText(complete, "LevelNumText", "LEVEL 1", {0, 520}, {600, 100}, 64);
-  for (int i = 0; i < 3; ++i) {
-    auto& star = PB::AddImage(complete, "Star" + std::to_string(i + 1),
-                              PB::ShapeSprite(SpriteShape::Star), {(i - 1) * 230.0f, 300},
-                              {200, 200}, PB::kGold);
-    star.gameObject().SetActive(false);
-    c.stars.push_back(&star.gameObject());
-  }
-  c.textfields[2] = &PB::AddText(complete, "Coins", "0", {0, 60}, {600, 100}, 72, PB::kGold);
-  c.textfields[3] = &PB::AddText(complete, "Time", "0 Sec", {0, -50}, {600, 90}, 60);
-  Bind(PB::AddButton(complete, "NextBtn", "NEXT", {0, -330}), [] {
-    const int levels = BaseGame::GameManager::Instance
-                           ? static_cast<int>(BaseGame::GameManager::Instance->levelsList.size())
-                           : 1;
-    const int next = eng::Prefs::GetInt(GameEnums::levelsCompleted, 1) + 1;
-    eng::Prefs::SetInt(GameEnums::levelsCompleted, next > levels ? 1 : next);
-    ReloadRace();
-  });
-
-  GameObject& select = PB::Page(canvas, "CharacterPage");
-  PB::Title(select, "RUNNERS");
-  Bind(PB::AddButton(select, "CloseBtn", "BACK", {0, -600}, PB::kButtonSize, PB::kBlue),
-       [ref] { if (ref) ref->ResumeGame(); });
-
-  GameObject& pause = PB::Page(canvas, "PausePage");
-  PB::Title(pause, "PAUSED");
-  Bind(PB::AddButton(pause, "ResumeBtn", "RESUME", {0, 60}), [ref] { if (ref) ref->ResumeGame(); });
-  Bind(PB::AddButton(pause, "RestartBtn", "RESTART", {0, -160}, PB::kButtonSize, PB::kOrange),
-       ReloadRace);
-
-  GameObject& bonus = PB::Page(canvas, "BonusCompletePage");
-  PB::Title(bonus, "BONUS COMPLETE!");
-  GameObject& store = PB::Page(canvas, "StorePage");
-  PB::Title(store, "STORE");
-  Bind(PB::AddButton(store, "CloseBtn", "BACK", {0, -600}, PB::kButtonSize, PB::kBlue),
-       [ref] { if (ref) ref->ResumeGame(); });
-  for (GameObject* p : {&fail, &complete, &select, &pause, &bonus, &store}) c.pages.push_back(p);
-}
-
 void BuildFade(UIHandlerBase& c) {
   GameObject& canvas = PB::Canvas("FadeCanvas", 50);
   auto& group = canvas.AddComponent<eng::ui::CanvasGroup>();
@@ -203,7 +149,7 @@ void BuildGameUi(BaseGame::GameManager& gm) {
 
   GameObject& canvas = PB::Canvas("Canvas", 0);
   GameObject& holder = GameObject::Create("UiHandler");
-  auto& controller = holder.AddComponent<UIHandlerBase>();
+  auto& controller = holder.AddComponent<BaseGame::UiHandler>();
   eng::Ref<UIHandlerBase> ref = &controller;
   controller._soundManager = &sound;
   auto& bridge = holder.AddComponent<RaceUiBridge>();
@@ -212,7 +158,7 @@ void BuildGameUi(BaseGame::GameManager& gm) {
   GameObject& hud = PB::Page(canvas, "HUD", glm::vec4(0));
   controller.pages.push_back(&hud);
   BuildHud(hud, controller, ref);
-  BuildPages(canvas, controller, ref);
+  BuildRacePages(canvas, hud, controller);
   BuildFade(controller);
 
   GameObject& helpHolder = GameObject::Create("HelpHandler");

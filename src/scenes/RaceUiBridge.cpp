@@ -3,6 +3,7 @@
 #include "engine/tween/Tween.h"
 #include "race/GameManager.h"
 #include "race/Timer.h"
+#include "ui/UiHandler.h"
 
 namespace scenes {
 namespace {
@@ -11,12 +12,6 @@ void Punch(eng::GameObject* obj, float amount) {
   if (!obj) return;
   eng::Tween::Kill(obj->transform(), true);
   eng::Tween::PunchScale(obj->transform(), glm::vec3(amount), 0.35f, 6, 0.6f);
-}
-
-// A switchable object of a page by name (the result pages' buttons), or null.
-eng::GameObject* PageChild(const BaseGame::UIHandlerBase& c, int page, const char* name) {
-  if (page < 0 || page >= static_cast<int>(c.pages.size()) || !c.pages[page]) return nullptr;
-  return c.pages[page]->FindPath(name);
 }
 
 }  // namespace
@@ -62,47 +57,39 @@ void RaceUiBridge::FadeOutGame() {
 }
 
 void RaceUiBridge::ShowPageFun(int page, float delay) {
-  if (controller) controller->ShowPage(page, delay);
+  if (!controller) return;
+  // A lost race offers the try-again page with its countdown before the fail page.
+  if (auto* race = dynamic_cast<BaseGame::UiHandler*>(controller.Get()); race && page == 1) {
+    race->StartRoutine("ShowTryAgainAfterLoss", race->ShowTryAgainAfterLoss(delay));
+    return;
+  }
+  controller->ShowPage(page, delay);
 }
 
 void RaceUiBridge::ShowScores() {
-  if (!controller) return;
-  auto& fields = controller->textfields;
-  const auto set = [&fields](std::size_t i, const std::string& text) {
-    if (i < fields.size() && fields[i]) fields[i]->SetText(text);
-  };
-  set(2, std::to_string(BaseGame::GameManager::coinsCollected));
-  set(3, std::to_string(BaseGame::Timer::TimeSpent()) + " Sec");
-  const int stars = BaseGame::UIHandlerBase::starsCollected;
-  for (int i = 0; i < static_cast<int>(controller->stars.size()); ++i) {
-    if (!controller->stars[i]) continue;
-    controller->stars[i]->SetActive(i < stars);
-    if (i < stars) Punch(controller->stars[i].Get(), 0.4f);
-  }
+  if (controller) controller->StartRoutine("ShowScores", controller->ShowScores());
 }
 
 void RaceUiBridge::CollectAKey(int slot) {
-  if (!controller || slot < 0 || slot >= static_cast<int>(controller->keys.size())) return;
-  if (eng::GameObject* key = controller->keys[slot].Get()) {
-    key->SetActive(true);
-    Punch(key, 0.8f);
-  }
+  if (controller) controller->StartRoutine("CollectAKey", controller->CollectAKey(slot));
 }
 
 void RaceUiBridge::CollectCoin() {
-  if (controller && controller->coinsTxt) Punch(&controller->coinsTxt->gameObject(), 0.35f);
+  if (!controller) return;
+  controller->StartRoutine("CollectCoin", controller->CollectCoin());
+  if (controller->coinsTxt) Punch(&controller->coinsTxt->gameObject(), 0.35f);
 }
 
 void RaceUiBridge::SetCompletePageButtons(const race::CompletePageButtons& b) {
   if (!controller) return;
-  const std::pair<const char*, bool> buttons[] = {{"bossLvlBtn", b.bossLvlBtn},
-                                                  {"chestBtn", b.chestBtn},
-                                                  {"x2coinsBtn", b.x2coinsBtn},
-                                                  {"x2SkipBtn", b.x2SkipBtn},
-                                                  {"watchVidBtnLc", b.watchVidBtnLc}};
-  for (const auto& [name, on] : buttons) {
-    if (eng::GameObject* obj = PageChild(*controller, 2, name)) obj->SetActive(on);
-  }
+  const std::pair<eng::Ref<eng::GameObject>*, bool> buttons[] = {
+      {&controller->bossLvlBtn, b.bossLvlBtn},
+      {&controller->chestBtn, b.chestBtn},
+      {&controller->x2coinsBtn, b.x2coinsBtn},
+      {&controller->x2SkipBtn, b.x2SkipBtn},
+      {&controller->watchVidBtnLc, b.watchVidBtnLc}};
+  for (const auto& [button, on] : buttons)
+    if (*button) (*button)->SetActive(on);
 }
 
 void RaceUiBridge::SetStarsCollected(int stars) { BaseGame::UIHandlerBase::starsCollected = stars; }

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "scenes/FlowScenes.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 
@@ -7,10 +8,7 @@ namespace scenes {
 
 namespace {
 
-// Each scene's builder creates its authored objects. Scenes whose content has not been built
-// yet are registered empty so the scene flow and the driver can load them.
-void BuildEmpty(eng::Scene&) {}
-
+// Each scene's builder creates its authored objects.
 struct SceneEntry {
   const char* name;
   int buildIndex;
@@ -21,10 +19,10 @@ struct SceneEntry {
 
 void RegisterAll(eng::Engine& engine) {
   const SceneEntry entries[] = {
-      {"Start", 0, BuildEmpty},
-      {"Menu", 1, BuildEmpty},
-      {"LoadingScene", 2, BuildEmpty},
-      {"SetLevel", 3, BuildEmpty},
+      {"Start", 0, BuildStartScene},
+      {"Menu", 1, BuildMenuScene},
+      {"LoadingScene", 2, BuildLoadingScene},
+      {"SetLevel", 3, BuildSetLevelScene},
       {"Game", 4, BuildGameScene},
   };
   for (const SceneEntry& e : entries) engine.RegisterScene(e.name, e.buildIndex, e.builder);

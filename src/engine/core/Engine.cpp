@@ -115,7 +115,13 @@ void Engine::PerformLoad(const std::string& name) {
   reg.builder(*active_);
   building_ = nullptr;
   active_->loaded_ = true;
-  for (std::size_t i = 0; i < active_->roots_.size(); ++i) active_->roots_[i]->RefreshActive(true);
+  // A root's created call may move it out of the scene (DontDestroyOnLoad) or add roots; walk a
+  // snapshot so that no root is skipped.
+  std::vector<std::pair<GameObject*, std::shared_ptr<LifeToken>>> roots;
+  roots.reserve(active_->roots_.size());
+  for (auto& root : active_->roots_) roots.emplace_back(root.get(), root->Life());
+  for (auto& [root, life] : roots)
+    if (life->alive) root->RefreshActive(true);
 }
 
 void Engine::ForEachRoot(const std::function<void(GameObject&)>& fn) const {

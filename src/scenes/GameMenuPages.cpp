@@ -1,0 +1,184 @@
+// The race scene's menu pages: pause (page 4), bonus complete (page 5) and store (page 6), and the
+// popups over them: more levels coming soon, level skipped.
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "race/GameManager.h"
+#include "scenes/GamePages.h"
+#include "scenes/PageParts.h"
+#include "services/ads/AdManager.h"
+#include "ui/PageBuilder.h"
+#include "ui/UiHandler.h"
+
+namespace scenes {
+
+using BaseGame::UiHandler;
+using eng::GameObject;
+using eng::SpriteShape;
+using PB = PageBuilder;
+using namespace parts;
+
+namespace {
+
+// Writes the race's coins into a text whenever its page opens.
+class RaceCoinsText : public eng::ComponentT<RaceCoinsText> {
+ public:
+  eng::Ref<eng::ui::Text> text;
+  void OnEnable() override {
+    if (text) text->SetText(std::to_string(BaseGame::GameManager::coinsCollected));
+  }
+};
+
+}  // namespace
+
+GameObject& BuildPausePage(GameObject& canvas, UiHandler& c) {
+  eng::Ref<UiHandler> ref = &c;
+  GameObject& page = PB::Page(canvas, "PausePage");
+  GameObject& panel = Panel(page, "Panel", {0, 0}, {860, 980});
+  GameObject& ribbon = Ribbon(page, "PAUSED", {0, 500}, PB::kBlue, 640);
+  Shape(panel, "Icon", SpriteShape::Pause, {0, 270}, {170, 170}, kPanelInk);
+  auto& resume = IconLabelButton(panel, "ResumeBtn", "RESUME", SpriteShape::Play, {0, 60},
+                                 {620, 160}, PB::kGreen);
+  Bind(resume, [ref] { if (ref) ref->ResumeGame(); });
+  auto& restart = IconLabelButton(panel, "RestartBtn", "RESTART", SpriteShape::Arrow, {0, -130},
+                                  {620, 150}, PB::kOrange);
+  // A plain replay of this level (the race scene's own retry may move on to the next one).
+  Bind(restart, [ref] { if (ref) ref->UIHandlerBase::OnlyRetry(); });
+  auto& home = IconLabelButton(panel, "HomeBtn", "HOME", SpriteShape::Triangle, {-150, -320},
+                               {320, 130}, PB::kBlue);
+  Bind(home, [ref] { if (ref) ref->GoMenu(); });
+  auto& soundOn = PB::AddIconButton(panel, "SoundOnBtn", SpriteShape::Speaker, {220, -320}, 130,
+                                    PB::kGreen);
+  Bind(soundOn, [ref] { if (ref) ref->SoundOff(); });
+  auto& soundOff = PB::AddIconButton(panel, "SoundOffBtn", SpriteShape::Cross, {220, -320}, 130,
+                                     PB::kGrey);
+  Bind(soundOff, [ref] { if (ref) ref->SoundOn(); });
+  c.sounOn = &soundOn.gameObject();
+  c.soundOff = &soundOff.gameObject();
+  Animate(page, {.top = {&ribbon},
+                 .scale = {&panel},
+                 .buttons = {&resume, &restart, &home, &soundOn, &soundOff}});
+  return page;
+}
+
+GameObject& BuildBonusCompletePage(GameObject& canvas, UiHandler& c) {
+  eng::Ref<UiHandler> ref = &c;
+  GameObject& page = PB::Page(canvas, "BonusCompletePage");
+  GameObject& wallet = *Wallet(page).parent();
+  GameObject& panel = Panel(page, "Panel", {0, 40}, {920, 1000});
+  GameObject& ribbon = Ribbon(page, "BONUS COMPLETE!", {0, 560}, PB::kOrange, 820);
+  Shape(panel, "Glow", SpriteShape::Circle, {0, 230}, {360, 360}, kRowFill);
+  Shape(panel, "Trophy", SpriteShape::Trophy, {0, 230}, {260, 260}, PB::kGold);
+  PB::AddText(panel, "Hint", "What a haul!", {0, 10}, {800, 80}, 60, kPanelInk);
+  auto& coins = StatRow(panel, "CoinsRow", SpriteShape::Coin, PB::kGold, "COINS", {0, -110});
+  panel.AddComponent<RaceCoinsText>().text = &coins;
+  auto& store = IconLabelButton(panel, "StoreBtn", "STORE", SpriteShape::Chest, {0, -300},
+                                {520, 130}, kPurple);
+  Bind(store, [ref] { if (ref) ref->OpenStore(5); });
+  auto& next = IconLabelButton(page, "NextBtn", "NEXT", SpriteShape::Arrow, {0, -640}, {640, 170},
+                               PB::kGreen);
+  Bind(next, [ref] { if (ref) ref->OnNextFun(); });
+  Animate(page, {.top = {&ribbon},
+                 .bottom = {&next.gameObject()},
+                 .fade = {&wallet},
+                 .scale = {&panel},
+                 .buttons = {&store, &next}});
+  return page;
+}
+
+GameObject& BuildStorePage(GameObject& canvas, UiHandler& c) {
+  eng::Ref<UiHandler> ref = &c;
+  GameObject& page = PB::Page(canvas, "StorePage");
+  GameObject& wallet = *Wallet(page).parent();
+  GameObject& panel = Panel(page, "Panel", {0, 20}, {940, 1160});
+  GameObject& ribbon = Ribbon(page, "STORE", {0, 630}, kPurple, 600);
+  // The free-coins offer, then the runners that the roster fills in.
+  GameObject& offer = PB::Card(panel, "FreeCoins", {0, 300}, {820, 300}, PB::kGold);
+  Shape(offer, "Coins", SpriteShape::Coin, {-270, 20}, {170, 170}, {1.0f, 0.66f, 0.1f, 1});
+  PB::AddText(offer, "Amount", "1000", {80, 70}, {400, 110}, 96, kPanelInk);
+  auto& watch = VideoButton(offer, "FreeCoinsBtn", "FREE", {90, -70}, {400, 120}, PB::kGreen);
+  Bind(watch, [] {
+    AdManager::rewardType = 1;
+    if (AdManager* ads = AdManager::Instance()) ads->ShowRewarded();
+  });
+  for (int i = 0; i < 3; ++i) {
+    const float x = (static_cast<float>(i) - 1) * 270;
+    GameObject& card = PB::Card(panel, "Runner" + std::to_string(i + 1), {x, -130}, {240, 330},
+                                kRowFill);
+    Shape(card, "Body", SpriteShape::RoundedRect, {0, -10}, {110, 150},
+          i == 0 ? PB::kPink : kSlot);
+    Shape(card, "Head", SpriteShape::Circle, {0, 100}, {100, 100},
+          i == 0 ? glm::vec4{1.0f, 0.84f, 0.66f, 1} : kSlot);
+    if (i > 0) Shape(card, "Lock", SpriteShape::Lock, {0, 20}, {110, 110}, kPanelInk);
+    PB::AddText(card, "Label", i == 0 ? "OWNED" : "SOON", {0, -130}, {220, 60}, 40, kPanelInk);
+  }
+  auto& close = IconLabelButton(page, "CloseBtn", "BACK", SpriteShape::Arrow, {0, -680},
+                                {600, 160}, PB::kBlue);
+  Bind(close, [ref] { if (ref) ref->CloseStore(); });
+  Animate(page, {.top = {&ribbon},
+                 .bottom = {&close.gameObject()},
+                 .fade = {&wallet},
+                 .scale = {&panel},
+                 .buttons = {&watch, &close}});
+  return page;
+}
+
+void BuildRacePopups(GameObject& canvas, UiHandler& c) {
+  eng::Ref<UiHandler> ref = &c;
+  GameObject& soon = PB::Page(canvas, "ComingSoonPopup");
+  GameObject& panel = Panel(soon, "Panel", {0, 0}, {860, 760});
+  Ribbon(soon, "WELL DONE!", {0, 380}, PB::kGreen, 640);
+  Shape(panel, "Trophy", SpriteShape::Trophy, {0, 170}, {200, 200}, PB::kGold);
+  PB::AddText(panel, "Text", "You beat every level!", {0, 10}, {800, 80}, 60, kPanelInk);
+  PB::AddText(panel, "Soon", "More levels are coming soon.", {0, -70}, {800, 70}, 46, kPanelInk);
+  auto& ok = PB::AddButton(panel, "OkBtn", "OK", {-180, -240}, {320, 140}, PB::kGreen);
+  eng::Ref<GameObject> popup = &soon;
+  Bind(ok, [popup] { if (popup) popup->SetActive(false); });
+  auto& again = PB::AddButton(panel, "StartOverBtn", "LEVEL 1", {180, -240}, {320, 140},
+                              PB::kOrange);
+  Bind(again, [ref] { if (ref) ref->ResetGame(); });
+  c.comingSoonPopup = &soon;
+
+  GameObject& skipped = GameObject::Create("LevelSkippedInfo", &canvas);
+  eng::ui::RectTransform::Of(skipped);
+  GameObject& banner = Panel(skipped, "Banner", {0, 200}, {820, 260}, kPurple);
+  Shape(banner, "Check", SpriteShape::Check, {-300, 0}, {130, 130}, PB::kWhite);
+  PB::AddText(banner, "Text", "LEVEL SKIPPED!", {70, 30}, {600, 110}, 80).SetOutline(true);
+  PB::AddText(banner, "Next", "Get ready for the next one", {70, -60}, {600, 60}, 40);
+  skipped.SetActive(false);
+  c.lvlSkippedInfo = &skipped;
+}
+
+void BuildRacePages(GameObject& canvas, GameObject& hud, UiHandler& c) {
+  c.textfields.resize(7);
+  c.pages.push_back(&BuildFailPage(canvas, c));
+  c.pages.push_back(&BuildLevelCompletePage(canvas, c));
+  c.pages.push_back(&BuildCharacterAndTryAgainPage(canvas, c));
+  c.pages.push_back(&BuildPausePage(canvas, c));
+  c.pages.push_back(&BuildBonusCompletePage(canvas, c));
+  c.pages.push_back(&BuildStorePage(canvas, c));
+  BuildRacePopups(canvas, c);
+
+  // The HUD's flights: a coin to the coin counter, a key to its slot in the key row.
+  GameObject* coinIcon = hud.FindPath("CoinPill/CoinIcon");
+  if (coinIcon) {
+    GameObject& coin = eng::Instantiate(*coinIcon, &hud);
+    coin.SetName("FlyingCoin");
+    coin.transform().SetLocalScale(eng::Vec3(1.8f));
+    coin.SetActive(false);
+    c.coinRefIngame = &coin;
+    c.coinDestin = coinIcon;
+  }
+  if (!c.keys.empty() && c.keys[0]) {
+    GameObject& key = eng::Instantiate(*c.keys[0], &hud);
+    key.SetName("FlyingKey");
+    key.transform().SetLocalScale(eng::Vec3(3));
+    key.SetActive(false);
+    c.keyRef = &key;
+    c.keyOrgPoint = &c.keys[0]->transform();
+  }
+}
+
+}  // namespace scenes

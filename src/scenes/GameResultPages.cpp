@@ -1,0 +1,292 @@
+// The race scene's result pages: fail (page 1), level complete (page 2) and page 3, which holds
+// the character page's frame and the try-again panel with the continue countdown.
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/WidgetControllers.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
+#include "race/GameManager.h"
+#include "scenes/GamePages.h"
+#include "scenes/PageParts.h"
+#include "services/ads/AdManager.h"
+#include "ui/PageBuilder.h"
+#include "ui/UiHandler.h"
+#include "ui/sounds/GameClips.h"
+
+namespace scenes {
+
+using BaseGame::UiHandler;
+using eng::GameObject;
+using eng::SpriteShape;
+using PB = PageBuilder;
+using namespace parts;
+
+namespace {
+
+// Video coins on the result pages: the coin offer's reward type, then the rewarded video.
+void WatchVideoForCoins() {
+  AdManager::rewardType = 1;
+  if (AdManager* ads = AdManager::Instance()) ads->ShowRewarded();
+}
+
+// Page 3 shows either the character frame (after a level, or from the HUD) or, while the fail
+// countdown runs, the try-again panel the fail flow switched on.
+class Page3Content : public eng::ComponentT<Page3Content> {
+ public:
+  eng::Ref<UiHandler> controller;
+  eng::Ref<GameObject> characterFrame, playBtn, backBtn;
+
+  void OnEnable() override {
+    const bool failFlow = controller && controller->startTimer;
+    if (characterFrame) characterFrame->SetActive(!failFlow);
+    if (controller && !failFlow)
+      for (auto& panel : controller->TryAgainTypes)
+        if (panel) panel->SetActive(false);
+    // During a race the frame leads back to it; after one it starts the next.
+    const bool racing = BaseGame::GameManager::gameActive;
+    if (playBtn) playBtn->SetActive(!racing);
+    if (backBtn) backBtn->SetActive(racing);
+  }
+};
+
+eng::ui::Text& BigValue(GameObject& parent, const char* name, glm::vec2 pos) {
+  auto& value = PB::AddText(parent, name, "0", pos, {600, 150}, 132, PB::kGold);
+  value.SetOutline(true);
+  return value;
+}
+
+// One boss-progress dot: a grey disc with "Green" and "Tick" marks that light it.
+eng::Transform& BossDot(GameObject& parent, int i, float x) {
+  auto& dot = Shape(parent, "Dot" + std::to_string(i + 1), SpriteShape::Circle, {x, 0}, {74, 74},
+                    kSlot);
+  auto& green = Shape(dot.gameObject(), "Green", SpriteShape::Circle, {0, 0}, {74, 74}, PB::kGreen);
+  auto& tick = Shape(dot.gameObject(), "Tick", SpriteShape::Check, {0, 0}, {44, 44}, PB::kWhite);
+  green.SetEnabled(false);
+  tick.SetEnabled(false);
+  return dot.transform();
+}
+
+GameObject& BossSet(GameObject& parent, const char* name, int dots,
+                    std::vector<eng::Ref<eng::Transform>>& out) {
+  GameObject& set = GameObject::Create(name, &parent);
+  PB::Place(set, {0.5f, 0.5f}, {60, 26}, {640, 90});
+  const float step = dots == 4 ? 150.0f : 92.0f;
+  for (int i = 0; i < dots; ++i)
+    out.push_back(&BossDot(set, i, (static_cast<float>(i) - (dots - 1) / 2.0f) * step));
+  // The last dot of a cycle is the boss itself.
+  Shape(out.back()->gameObject(), "Boss", SpriteShape::Trophy, {0, 0}, {46, 46}, PB::kWhite);
+  return set;
+}
+
+void BuildBossProgress(GameObject& panel, UiHandler& c) {
+  GameObject& box = PB::Card(panel, "BossProgress", {0, -250}, {800, 190}, kRowFill);
+  auto& label = PB::AddText(box, "Label", "BOSS", {-318, 26}, {160, 70}, 44, kPanelInk);
+  label.SetAlignment(eng::ui::TextAlign::Center);
+  Shape(box, "BossIcon", SpriteShape::Trophy, {-318, -38}, {70, 70}, kPurple);
+  c.bossSet1 = &BossSet(box, "BossSet1", 4, c.bossProgressDots);
+  c.bossSet2 = &BossSet(box, "BossSet2", 7, c.bossProgressDots2);
+  c.bossSet2->SetActive(false);
+  auto& track = PB::AddImage(box, "BarTrack", PB::Rounded(0.5f), {60, -52}, {600, 34}, kSlot);
+  track.SetPreserveAspect(false);
+  auto& bar = PB::AddImage(box, "Bar", PB::Rounded(0.5f), {60, -52}, {600, 34}, kPurple);
+  bar.SetPreserveAspect(false);
+  bar.SetFillMethod(eng::ui::FillMethod::Horizontal);
+  bar.SetFillAmount(0);
+  c.bossProgressBar = &bar;
+  GameObject& badge = PB::Card(box, "BossReady", {250, 112}, {300, 76}, kPurple);
+  PB::AddText(badge, "Text", "BOSS READY!", {0, 0}, {300, 76}, 38).SetOutline(true);
+  c.bossEffectImg = badge.GetComponent<eng::ui::Image>();
+  badge.SetActive(false);
+}
+
+// The three stars: grey slots, and over them the stars the result sequence pops in one by one.
+void BuildStars(GameObject& panel, UiHandler& c) {
+  const glm::vec2 spots[] = {{-250, 420}, {0, 470}, {250, 420}};
+  const float sizes[] = {200, 250, 200};
+  for (int i = 0; i < 3; ++i) {
+    Shape(panel, "StarSlot" + std::to_string(i + 1), SpriteShape::Star, spots[i],
+          {sizes[i], sizes[i]}, kSlot);
+    auto& star = Shape(panel, "Star" + std::to_string(i + 1), SpriteShape::Star, spots[i],
+                       {sizes[i], sizes[i]}, PB::kGold);
+    auto& pop = star.gameObject().AddComponent<eng::Animator>(eng::PopInController(0.45f));
+    auto& sound = star.gameObject().AddComponent<eng::AudioSource>();
+    sound.SetClip(GameClips::ByName("button_click"));
+    star.SetEnabled(false);
+    pop.SetEnabled(false);
+    c.starAnimators.push_back(&pop);
+  }
+}
+
+}  // namespace
+
+GameObject& BuildLevelCompletePage(GameObject& canvas, UiHandler& c) {
+  eng::Ref<UiHandler> ref = &c;
+  GameObject& page = PB::Page(canvas, "LevelCompletePage");
+  GameObject& walletIcon = Wallet(page);
+  GameObject& panel = Panel(page, "Panel", {0, 40}, {960, 1260});
+  GameObject& ribbon = Ribbon(page, "LEVEL COMPLETE!", {0, 680}, PB::kGreen, 820);
+  c.lcLevelNumTxt = &PB::AddText(panel, "LevelNum", "LEVEL 1", {0, 300}, {600, 80}, 56, kPanelInk);
+  BuildStars(panel, c);
+
+  PB::AddText(panel, "ScoreLabel", "SCORE", {0, 220}, {400, 60}, 46, kPanelInk);
+  c.textfields[1] = &BigValue(panel, "Score", {0, 140});
+  c.textfields[2] = &StatRow(panel, "CoinsRow", SpriteShape::Coin, PB::kGold, "COINS", {0, 10});
+  c.textfields[3] = &StatRow(panel, "TimeRow", SpriteShape::Play, PB::kBlue, "TIME", {0, -110});
+  BuildBossProgress(panel, c);
+
+  // The coin flight: ten copies of a hidden coin burst at the coins row and fly to the wallet.
+  GameObject& coinRow = *panel.FindChild("CoinsRow");
+  auto& coin = Shape(page, "FlyingCoin", SpriteShape::Coin, {0, 0}, {80, 80}, PB::kGold);
+  coin.gameObject().AddComponent<eng::AudioSource>().SetClip(GameClips::Coin());
+  coin.gameObject().SetActive(false);
+  c.coinRef = &coin.gameObject();
+  c.creationPoint = coinRow.FindChild("Icon");
+  c.destinatioPoint = &walletIcon;
+
+  // Offers the finish switches on and off, then the way on.
+  auto& video = VideoButton(panel, "watchVidBtnLc", "+1000", {0, -430}, {560, 130}, PB::kBlue);
+  Bind(video, WatchVideoForCoins);
+  auto& x2coins = VideoButton(panel, "x2coinsBtn", "x2 COINS", {-225, -430}, {430, 130}, PB::kBlue);
+  Bind(x2coins, WatchVideoForCoins);
+  auto& x2skip = VideoButton(panel, "x2SkipBtn", "SKIP", {225, -430}, {430, 130}, kPurple);
+  Bind(x2skip, [ref] { if (ref) ref->SkipLevel(); });
+  auto& chest = IconLabelButton(panel, "chestBtn", "CHEST", SpriteShape::Chest, {-230, -560},
+                                {400, 110}, PB::kOrange);
+  auto& boss = IconLabelButton(panel, "bossLvlBtn", "BOSS", SpriteShape::Trophy, {230, -560},
+                               {400, 110}, kPurple);
+  Bind(boss, [ref] { if (ref) ref->Call_Upgrade(); });
+  auto& next = IconLabelButton(page, "NextBtn", "NEXT", SpriteShape::Arrow, {0, -730}, {640, 170},
+                               PB::kGreen);
+  Bind(next, [ref] { if (ref) ref->Call_Upgrade(); });
+  c.watchVidBtnLc = &video.gameObject();
+  c.x2coinsBtn = &x2coins.gameObject();
+  c.x2SkipBtn = &x2skip.gameObject();
+  c.chestBtn = &chest.gameObject();
+  c.bossLvlBtn = &boss.gameObject();
+  for (GameObject* b : {&x2coins.gameObject(), &x2skip.gameObject(), &chest.gameObject(),
+                        &boss.gameObject()})
+    b->SetActive(false);
+
+  Animate(page, {.top = {&ribbon},
+                 .bottom = {&next.gameObject()},
+                 .fade = {walletIcon.parent()},
+                 .scale = {&panel},
+                 .buttons = {&video, &x2coins, &x2skip, &chest, &boss, &next}});
+  return page;
+}
+
+GameObject& BuildFailPage(GameObject& canvas, UiHandler& c) {
+  eng::Ref<UiHandler> ref = &c;
+  GameObject& page = PB::Page(canvas, "FailPage");
+  GameObject& wallet = *Wallet(page).parent();
+  GameObject& panel = Panel(page, "Panel", {0, 60}, {940, 1040});
+  GameObject& ribbon = Ribbon(page, "LEVEL FAILED", {0, 580}, kRed, 780);
+  GameObject& face = Shape(panel, "Badge", SpriteShape::Circle, {0, 310}, {230, 230}, kRed)
+                         .gameObject();
+  Shape(face, "Cross", SpriteShape::Cross, {0, 0}, {120, 120}, PB::kWhite);
+  PB::AddText(panel, "Hint", "So close! Give it another go.", {0, 150}, {860, 70}, 46, kPanelInk);
+  c.textfields[4] = &StatRow(panel, "ScoreRow", SpriteShape::Trophy, kPurple, "SCORE", {0, 30});
+  c.textfields[5] = &StatRow(panel, "CoinsRow", SpriteShape::Coin, PB::kGold, "COINS", {0, -90});
+  c.textfields[6] = &StatRow(panel, "TimeRow", SpriteShape::Play, PB::kBlue, "TIME", {0, -210});
+  auto& skip = VideoButton(panel, "SkipLevelBtn", "SKIP LEVEL", {0, -370}, {600, 130}, kPurple);
+  Bind(skip, [ref] { if (ref) ref->SkipLevel(); });
+  skip.gameObject().SetActive(false);
+  c.skipLevel = &skip.gameObject();
+  auto& retry = IconLabelButton(page, "RetryBtn", "RETRY", SpriteShape::Arrow, {-90, -620},
+                                {600, 170}, PB::kOrange);
+  Bind(retry, [ref] { if (ref) ref->OnlyRetry(); });
+  auto& home = PB::AddIconButton(page, "HomeBtn", SpriteShape::Triangle, {320, -620}, 170, PB::kBlue);
+  Bind(home, [ref] { if (ref) ref->GoMenu(); });
+  Animate(page, {.top = {&ribbon},
+                 .bottom = {&retry.gameObject(), &home.gameObject()},
+                 .fade = {&wallet},
+                 .scale = {&panel},
+                 .buttons = {&skip, &retry, &home}});
+  return page;
+}
+
+namespace {
+
+GameObject& BuildTryAgainPanel(GameObject& page, UiHandler& c) {
+  eng::Ref<UiHandler> ref = &c;
+  GameObject& holder = GameObject::Create("TryAgain", &page);
+  eng::ui::RectTransform::Of(holder);
+  GameObject& panel = Panel(holder, "Panel", {0, 40}, {900, 1100});
+  Ribbon(holder, "TRY AGAIN?", {0, 610}, PB::kOrange, 720);
+  PB::AddText(panel, "Hint", "Tap before the time runs out!", {0, 420}, {860, 70}, 46, kPanelInk);
+  auto& ringBack = PB::AddImage(panel, "RingBack", PB::ShapeSprite(SpriteShape::Ring), {0, 120},
+                                {470, 470}, kSlot);
+  ringBack.SetRaycastTarget(false);
+  auto& inner = PB::AddImage(panel, "Timer2", PB::ShapeSprite(SpriteShape::Circle), {0, 120},
+                             {370, 370}, {1.0f, 0.86f, 0.55f, 1});
+  inner.SetFillMethod(eng::ui::FillMethod::Radial360);
+  inner.SetFillOrigin(eng::ui::FillOrigin::RadialTop);
+  auto& ring = PB::AddImage(panel, "Timer", PB::ShapeSprite(SpriteShape::Ring), {0, 120},
+                            {470, 470}, PB::kOrange);
+  ring.SetFillMethod(eng::ui::FillMethod::Radial360);
+  ring.SetFillOrigin(eng::ui::FillOrigin::RadialTop);
+  for (auto* image : {&inner, &ring}) image->SetRaycastTarget(false);
+  c.failtimer = &ring;
+  c.failTimer2 = &inner;
+  c.timerTxt = &PB::AddText(panel, "Seconds", "5", {0, 120}, {300, 260}, 220, kPanelInk);
+
+  auto& tap = IconLabelButton(panel, "TapBtn", "TAP TO RETRY", SpriteShape::Arrow, {0, -260},
+                              {700, 160}, PB::kGreen);
+  Bind(tap, [ref] { if (ref) ref->OnlyRetry(); });
+  c.tapbtn = &tap.gameObject();
+  c.continueBtn = &tap;
+  auto& resume = VideoButton(panel, "ResumeBtn", "CONTINUE", {0, -260}, {700, 160}, PB::kBlue);
+  Bind(resume, [ref] { if (ref) ref->VideoContinue(); });
+  resume.gameObject().SetActive(false);
+  c.resumeBtn = &resume.gameObject();
+  auto& noThanks = PB::AddButton(panel, "NoThanksBtn", "No thanks", {0, -430}, {420, 100}, kSlot);
+  Bind(noThanks, [ref] {
+    if (!ref) return;
+    ref->cancelTimer();
+    ref->ExitGame();
+  });
+  c.TryAgainTypes.push_back(&holder);
+  holder.SetActive(false);
+  return holder;
+}
+
+GameObject& BuildCharacterFrame(GameObject& page, UiHandler& c, Page3Content& content) {
+  eng::Ref<UiHandler> ref = &c;
+  GameObject& frame = GameObject::Create("CharacterFrame", &page);
+  eng::ui::RectTransform::Of(frame);
+  Wallet(frame);
+  GameObject& panel = Panel(frame, "Panel", {0, 20}, {940, 1180});
+  Ribbon(frame, "YOUR RUNNER", {0, 640}, PB::kPink, 760);
+  // The runner on a little stage; the roster fills this frame.
+  Shape(panel, "Stage", SpriteShape::Circle, {0, 40}, {560, 560}, kRowFill);
+  Shape(panel, "Body", SpriteShape::RoundedRect, {0, 10}, {190, 260}, PB::kPink);
+  Shape(panel, "Head", SpriteShape::Circle, {0, 210}, {170, 170}, {1.0f, 0.84f, 0.66f, 1});
+  Shape(panel, "Crown", SpriteShape::Star, {0, 330}, {110, 110}, PB::kGold);
+  PB::AddText(panel, "Name", "DASHER", {0, -300}, {600, 90}, 72, kPanelInk);
+  PB::AddText(panel, "Hint", "More runners are on their way!", {0, -390}, {860, 70}, 44,
+              kPanelInk);
+  auto& play = IconLabelButton(frame, "PlayBtn", "PLAY", SpriteShape::Play, {0, -690}, {640, 170},
+                               PB::kGreen);
+  Bind(play, [ref] { if (ref) ref->OnNextFun(); });
+  auto& back = IconLabelButton(frame, "BackBtn", "BACK", SpriteShape::Arrow, {0, -690},
+                               {640, 170}, PB::kBlue);
+  Bind(back, [ref] { if (ref) ref->ResumeGame(); });
+  content.characterFrame = &frame;
+  content.playBtn = &play.gameObject();
+  content.backBtn = &back.gameObject();
+  return frame;
+}
+
+}  // namespace
+
+GameObject& BuildCharacterAndTryAgainPage(GameObject& canvas, UiHandler& c) {
+  GameObject& page = PB::Page(canvas, "CharacterPage");
+  auto& content = page.AddComponent<Page3Content>();
+  content.controller = &c;
+  BuildCharacterFrame(page, c, content);
+  BuildTryAgainPanel(page, c);
+  return page;
+}
+
+}  // namespace scenes

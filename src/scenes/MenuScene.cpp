@@ -1,0 +1,126 @@
+// The menu scene: its page controller with the main page (title, play, level map, sound, rate)
+// and page 5, the page a retry from the fail page comes back to; MenuScript sends a first-time
+// player straight on.
+
+#include <string>
+
+#include "engine/prefs/Prefs.h"
+#include "engine/tween/Tween.h"
+#include "progress/GameEnums.h"
+#include "progress/LaunchLoading.h"
+#include "progress/MenuScript.h"
+#include "scenes/Backdrop.h"
+#include "scenes/FlowScenes.h"
+#include "scenes/PageParts.h"
+#include "services/ads/AdManager.h"
+#include "ui/GameAudio.h"
+#include "ui/PageBuilder.h"
+#include "ui/UIHandlerBase.h"
+
+namespace scenes {
+
+using BaseGame::UIHandlerBase;
+using eng::GameObject;
+using eng::SpriteShape;
+using PB = PageBuilder;
+using namespace parts;
+
+namespace {
+
+// Shows "LEVEL n" for the stored level whenever its page opens.
+class StoredLevelText : public eng::ComponentT<StoredLevelText> {
+ public:
+  eng::Ref<eng::ui::Text> text;
+  std::string prefix = "LEVEL ";
+  void OnEnable() override {
+    if (text) text->SetText(prefix + std::to_string(eng::Prefs::GetInt(GameEnums::levelsCompleted, 1)));
+  }
+};
+
+GameObject& BuildMainPage(GameObject& canvas, UIHandlerBase& c) {
+  eng::Ref<UIHandlerBase> ref = &c;
+  GameObject& page = PB::Page(canvas, "MainPage", glm::vec4(0));
+  GameObject& wallet = *Wallet(page).parent();
+  GameObject& logo = BuildLogo(page, {0, 560});
+  GameObject& podium = BuildPodium(page, {0, 40}, 1.0f);
+
+  GameObject& levelPill = PB::Card(page, "LevelPill", {0, -330}, {420, 100}, kPanelInk);
+  auto& level = PB::AddText(levelPill, "Level", "LEVEL 1", {0, 0}, {420, 100}, 60);
+  level.SetOutline(true);
+  page.AddComponent<StoredLevelText>().text = &level;
+
+  auto& play = IconLabelButton(page, "PlayBtn", "PLAY", SpriteShape::Play, {0, -500}, {660, 190},
+                               PB::kGreen);
+  Bind(play, [] { MenuScript::LoadGame(); });
+  eng::Tween::PunchScale(play.transform(), eng::Vec3(0.06f), 1.0f, 2, 0.5f)
+      .SetLoops(-1)
+      .SetDelay(1.5f);
+  auto& levels = IconLabelButton(page, "LevelsBtn", "LEVELS", SpriteShape::Star, {0, -700},
+                                 {480, 140}, PB::kOrange);
+  Bind(levels, [] { LaunchLoading::OpenToSetLevel(); });
+
+  auto& soundOn = PB::AddIconButton(page, "SoundOnBtn", SpriteShape::Speaker, {0, 0}, 130, PB::kBlue);
+  PB::Place(soundOn.gameObject(), {0, 0}, {120, 130}, {130, 130});
+  Bind(soundOn, [ref] { if (ref) ref->SoundOff(); });
+  auto& soundOff = PB::AddIconButton(page, "SoundOffBtn", SpriteShape::Cross, {0, 0}, 130, PB::kGrey);
+  PB::Place(soundOff.gameObject(), {0, 0}, {120, 130}, {130, 130});
+  Bind(soundOff, [ref] { if (ref) ref->SoundOn(); });
+  c.sounOn = &soundOn.gameObject();
+  c.soundOff = &soundOff.gameObject();
+  auto& rate = PB::AddIconButton(page, "RateBtn", SpriteShape::Heart, {0, 0}, 130, PB::kPink);
+  PB::Place(rate.gameObject(), {1, 0}, {-120, 130}, {130, 130});
+  Bind(rate, [] { if (AdManager* ads = AdManager::Instance()) ads->RateUS(); });
+
+  Animate(page, {.top = {&logo},
+                 .bottom = {&levelPill, &play.gameObject(), &levels.gameObject()},
+                 .fade = {&wallet},
+                 .scale = {&podium},
+                 .buttons = {&play, &levels, &soundOn, &soundOff, &rate}});
+  return page;
+}
+
+// Where a retry from the fail page lands: straight back into the race, or home.
+GameObject& BuildRetryPage(GameObject& canvas, UIHandlerBase& c) {
+  eng::Ref<UIHandlerBase> ref = &c;
+  GameObject& page = PB::Page(canvas, "RetryPage", glm::vec4(0));
+  GameObject& wallet = *Wallet(page).parent();
+  GameObject& panel = Panel(page, "Panel", {0, 0}, {900, 980});
+  GameObject& ribbon = Ribbon(page, "READY?", {0, 500}, PB::kOrange, 600);
+  Shape(panel, "Icon", SpriteShape::Trophy, {0, 230}, {230, 230}, PB::kGold);
+  PB::AddText(panel, "Text", "Another go at", {0, 40}, {800, 80}, 56, kPanelInk);
+  auto& level = PB::AddText(panel, "Level", "LEVEL 1", {0, -50}, {800, 110}, 100, kPanelInk);
+  page.AddComponent<StoredLevelText>().text = &level;
+  auto& retry = IconLabelButton(panel, "RetryBtn", "RETRY", SpriteShape::Arrow, {0, -230},
+                                {620, 170}, PB::kGreen);
+  Bind(retry, [] { MenuScript::LoadGame(); });
+  auto& home = IconLabelButton(panel, "HomeBtn", "HOME", SpriteShape::Triangle, {0, -400},
+                               {420, 130}, PB::kBlue);
+  Bind(home, [ref] { if (ref) ref->ShowPage(0); });
+  Animate(page, {.top = {&ribbon},
+                 .fade = {&wallet},
+                 .scale = {&panel},
+                 .buttons = {&retry, &home}});
+  return page;
+}
+
+}  // namespace
+
+void BuildMenuScene(eng::Scene&) {
+  BuildBackdrop("Backdrop");
+  GameObject& audio = GameObject::Create("Audio");
+  SoundManager& sound = AddGameSoundManager(audio);
+
+  GameObject& canvas = PB::Canvas("Canvas", 0);
+  GameObject& holder = GameObject::Create("UIHandler");
+  holder.SetActive(false);
+  auto& controller = holder.AddComponent<UIHandlerBase>();
+  controller._soundManager = &sound;
+  controller.pages.resize(6);
+  controller.pages[0] = &BuildMainPage(canvas, controller);
+  controller.pages[5] = &BuildRetryPage(canvas, controller);
+  holder.SetActive(true);
+
+  GameObject::Create("MenuScript").AddComponent<MenuScript>();
+}
+
+}  // namespace scenes

@@ -1,0 +1,147 @@
+#include "scenes/PageParts.h"
+
+#include <map>
+#include <memory>
+
+#include "engine/ui/RectTransform.h"
+#include "progress/CoinsStatus.h"
+#include "ui/ButtonSound.h"
+#include "ui/PageBuilder.h"
+
+namespace scenes::parts {
+
+using eng::GameObject;
+using PB = PageBuilder;
+
+eng::ui::Button& Bind(eng::ui::Button& button, std::function<void()> action) {
+  button.onClick.AddListener(std::move(action));
+  button.gameObject().AddComponent<ButtonSound>();
+  return button;
+}
+
+eng::SpriteRef SoftShape(eng::SpriteShape shape, float alpha) {
+  static std::map<std::pair<eng::SpriteShape, float>, eng::SpriteRef> cache;
+  auto& sprite = cache[{shape, alpha}];
+  if (!sprite) {
+    auto s = std::make_shared<eng::Sprite>();
+    s->name = "soft";
+    s->shape = shape;
+    s->cornerRadius = 0.12f;
+    s->thickness = 0.16f;
+    s->tint = {1, 1, 1, alpha};
+    sprite = std::move(s);
+  }
+  return sprite;
+}
+
+eng::ui::Image& Shape(GameObject& parent, const std::string& name, eng::SpriteShape shape,
+                      glm::vec2 pos, glm::vec2 size, glm::vec4 colour) {
+  auto& image = PB::AddImage(parent, name, PB::ShapeSprite(shape), pos, size, colour);
+  image.SetRaycastTarget(false);
+  return image;
+}
+
+GameObject& Panel(GameObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
+                  glm::vec4 colour) {
+  auto& shadow = PB::AddImage(parent, name + "Shadow", SoftShape(eng::SpriteShape::RoundedRect, 0.35f),
+                              pos + glm::vec2(0, -18), size, {0, 0, 0, 1});
+  shadow.SetPreserveAspect(false);
+  GameObject& panel = PB::Card(parent, name, pos, size, colour);
+  // The shadow travels with the panel in the page's tweens.
+  shadow.gameObject().SetParent(&panel, true);
+  return panel;
+}
+
+GameObject& Ribbon(GameObject& parent, const std::string& text, glm::vec2 pos, glm::vec4 colour,
+                   float width) {
+  GameObject& ribbon = PB::Card(parent, "Ribbon", pos, {width, 150}, colour);
+  auto& shine = PB::AddImage(ribbon, "Shine", SoftShape(eng::SpriteShape::RoundedRect, 0.22f),
+                             {0, 30}, {width - 40, 60}, PB::kWhite);
+  shine.SetPreserveAspect(false);
+  shine.SetRaycastTarget(false);
+  auto& title = PB::AddText(ribbon, "Title", text, {0, 0}, {width, 150}, 84);
+  title.SetOutline(true);
+  return ribbon;
+}
+
+eng::ui::Text& StatRow(GameObject& parent, const std::string& name, eng::SpriteShape icon,
+                       glm::vec4 iconColour, const std::string& label, glm::vec2 pos,
+                       float width) {
+  GameObject& row = PB::Card(parent, name, pos, {width, 104}, kRowFill);
+  Shape(row, "Icon", icon, {-width / 2 + 70, 0}, {76, 76}, iconColour);
+  auto& caption = PB::AddText(row, "Label", label, {-width / 2 + 260, 0}, {300, 90}, 50, kPanelInk);
+  caption.SetAlignment(eng::ui::TextAlign::Left);
+  auto& value = PB::AddText(row, "Value", "0", {width / 2 - 170, 0}, {300, 100}, 64, kPanelInk);
+  value.SetAlignment(eng::ui::TextAlign::Right);
+  return value;
+}
+
+eng::ui::Button& IconLabelButton(GameObject& parent, const std::string& name,
+                                 const std::string& label, eng::SpriteShape icon, glm::vec2 pos,
+                                 glm::vec2 size, glm::vec4 colour) {
+  eng::ui::Button& button = PB::AddButton(parent, name, label, pos, size, colour);
+  GameObject& obj = button.gameObject();
+  const float disc = size.y * 0.68f;
+  auto& back = Shape(obj, "IconDisc", eng::SpriteShape::Circle, {-size.x / 2 + disc * 0.5f + 24, 0},
+                     {disc, disc}, {1, 1, 1, 1});
+  back.SetSprite(SoftShape(eng::SpriteShape::Circle, 0.28f));
+  Shape(back.gameObject(), "Icon", icon, {0, 0}, {disc * 0.6f, disc * 0.6f}, PB::kWhite);
+  if (GameObject* text = obj.FindChild("Label")) {
+    auto& rect = eng::ui::RectTransform::Of(*text);
+    rect.SetAnchoredPosition({disc * 0.45f, 0});
+  }
+  return button;
+}
+
+eng::ui::Button& VideoButton(GameObject& parent, const std::string& name, const std::string& label,
+                             glm::vec2 pos, glm::vec2 size, glm::vec4 colour) {
+  eng::ui::Button& button =
+      IconLabelButton(parent, name, label, eng::SpriteShape::Play, pos, size, colour);
+  GameObject& tag = PB::Card(button.gameObject(), "AdTag", {size.x / 2 - 30, size.y / 2 - 8},
+                             {84, 50}, PB::kGold);
+  PB::AddText(tag, "Text", "AD", {0, 0}, {84, 50}, 32, kPanelInk);
+  if (auto* image = tag.GetComponent<eng::ui::Image>()) image->SetRaycastTarget(false);
+  return button;
+}
+
+GameObject& Wallet(GameObject& page) {
+  GameObject& pill = PB::Card(page, "Wallet", {0, 0}, {330, 110}, kPanelInk);
+  PB::Place(pill, {1, 1}, {-200, -110}, {330, 110});
+  auto& icon = Shape(pill, "CoinIcon", eng::SpriteShape::Coin, {-120, 0}, {96, 96}, PB::kGold);
+  auto& total = PB::AddText(pill, "Total", "0", {40, 0}, {220, 100}, 60);
+  total.SetOutline(true);
+  pill.AddComponent<CoinsStatus>().txt = &total;
+  return icon.gameObject();
+}
+
+namespace {
+void Fill(UiElementSet& set, const std::vector<GameObject*>& objs, float delay, float stagger) {
+  for (GameObject* obj : objs)
+    if (obj) set.elements.push_back(&obj->transform());
+  set.Delay = delay;
+  set.elementsDelay = stagger;
+}
+}  // namespace
+
+BaseGame::UIBase& Animate(GameObject& page, const Motion& motion) {
+  auto& tween = page.AddComponent<BaseGame::UIBase>();
+  Fill(tween.topElements, motion.top, 0, 0.05f);
+  Fill(tween.bottomElements, motion.bottom, 0.15f, 0.08f);
+  Fill(tween.leftElements, motion.left, 0.1f, 0.06f);
+  Fill(tween.rightElements, motion.right, 0.1f, 0.06f);
+  Fill(tween.onlyFadeElements, motion.fade, 0.05f, 0.02f);
+  Fill(tween.scaleElements, motion.scale, 0.2f, 0.08f);
+  tween.leftElements.distance = tween.rightElements.distance = 1100;
+  tween.topElements.distance = 700;
+  tween.bottomElements.distance = 900;
+  tween.scaleElements.time = 0.45f;
+  for (eng::ui::Button* b : motion.buttons)
+    if (b) tween.buttons.push_back(b);
+  // Closing is quick: the groups go out together and the page switches off after them.
+  for (UiElementSet* set : {&tween.topElements, &tween.bottomElements, &tween.leftElements,
+                            &tween.rightElements, &tween.onlyFadeElements})
+    set->time = 0.3f;
+  return tween;
+}
+
+}  // namespace scenes::parts
