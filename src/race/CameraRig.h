@@ -14,8 +14,8 @@ namespace race {
 class CameraRig : public eng::ComponentT<CameraRig> {
  public:
   eng::Ref<eng::Transform> target;
-  glm::vec3 offset{0.0f, 3.4f, -5.2f};  // from the target, in the route's frame (+z ahead)
-  glm::vec3 lookAhead{0.0f, 0.6f, 3.0f};
+  glm::vec3 offset{0.0f, 5.6f, -5.0f};  // from the target, in the route's frame (+z ahead)
+  glm::vec3 lookAhead{0.0f, 0.0f, 3.0f};
   float followSharpness = 4.0f;  // per second: how quickly the camera closes the distance
   float heightSharpness = 2.5f;  // jumps move the camera less than running does
 

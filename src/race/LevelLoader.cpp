@@ -162,7 +162,7 @@ void BuildPodiums(const LevelData& data, eng::GameObject& root, Level& level, gl
     level.endPodiums.push_back(&podium);
   }
   eng::GameObject& cam = eng::GameObject::Create("EndCamPos", &root);
-  cam.transform().SetLocalPosition(end + glm::vec3(0.6f, 2.6f, 7.2f));
+  cam.transform().SetLocalPosition(end + glm::vec3(0.4f, 3.0f, 8.4f));
   level.endCamPos = &cam.transform();
 }
 

@@ -48,8 +48,8 @@ eng::ui::Button& Bind(eng::ui::Button& button, std::function<void()> action) {
 
 void BuildHud(GameObject& hud, UIHandlerBase& c, eng::Ref<UIHandlerBase> ref) {
   // level and race time, top centre
-  GameObject& levelPill = Pill(hud, "LevelPill", kTop, {0, -120}, {440, 120});
-  c.levelTxt = &PB::AddText(levelPill, "LevelText", "LEVEL 1", {0, 0}, {440, 120}, 70);
+  GameObject& levelPill = Pill(hud, "LevelPill", kTop, {0, -120}, {400, 120});
+  c.levelTxt = &PB::AddText(levelPill, "LevelText", "LEVEL 1", {0, 0}, {400, 120}, 70);
   c.levelTxt->SetOutline(true);
   auto& timerText = PB::AddText(hud, "TimerText", "00:00", {0, 0}, {300, 70}, 46);
   PB::Place(timerText.gameObject(), kTop, {0, -222}, {300, 70});
@@ -59,10 +59,10 @@ void BuildHud(GameObject& hud, UIHandlerBase& c, eng::Ref<UIHandlerBase> ref) {
   timer.totalseconds = 60;
 
   // coins, top left
-  GameObject& coinPill = Pill(hud, "CoinPill", kTopLeft, {190, -120}, {300, 110});
-  PB::AddImage(coinPill, "CoinIcon", PB::ShapeSprite(SpriteShape::Coin), {-95, 0}, {86, 86},
+  GameObject& coinPill = Pill(hud, "CoinPill", kTopLeft, {160, -120}, {250, 110});
+  PB::AddImage(coinPill, "CoinIcon", PB::ShapeSprite(SpriteShape::Coin), {-72, 0}, {86, 86},
                PB::kGold);
-  c.coinsTxt = &PB::AddText(coinPill, "CoinsText", "0", {40, 0}, {180, 100}, 64);
+  c.coinsTxt = &PB::AddText(coinPill, "CoinsText", "0", {40, 0}, {150, 100}, 64);
   c.coinsTxt->SetOutline(true);
 
   // settings, top right, and the keys held below it
@@ -125,7 +125,8 @@ void PlayRaceSound(int channel, int index) {
 }
 
 void BuildFade(UIHandlerBase& c) {
-  GameObject& canvas = PB::Canvas("FadeCanvas", 50);
+  // Under the pages: the level-complete page opens over the faded-out race.
+  GameObject& canvas = PB::Canvas("FadeCanvas", -5);
   auto& group = canvas.AddComponent<eng::ui::CanvasGroup>();
   group.SetBlocksRaycasts(false);
   GameObject& screen = GameObject::Create("FadeScreen", &canvas);
