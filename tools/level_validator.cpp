@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
     std::printf("FAIL the race scene has no levels\n");
     return 1;
   }
+  // Level 2 alone starts where level 1's tutorial leaves the save: the tap has been learnt.
+  if (only >= 2) PreferenceFlags::SetFlag("help1", true);
   bool ok = true;
   for (int level = 1; level <= count; ++level) {
     if (only != 0 && only != level) continue;

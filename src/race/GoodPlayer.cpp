@@ -76,15 +76,15 @@ GoodPlayer::Reason GoodPlayer::Decide(const Player& user, double now) {
   if (!user.playerActive) return user.GetAnimBool("idle") ? Reason::Restart : Reason::None;
   if (user.isClimbing) return Reason::None;
   const float vy = user._rBody->velocity().y;
+  // Blocked is blocked, whatever the ground probe thinks: a player taps.
+  if (user.jumps < 2 && StepAhead(user)) return Reason::Blocked;
   if (user.isGrounded && user.jumps == 0) {
-    if (StepAhead(user)) return Reason::Blocked;
     if (DangerAhead(user)) return Reason::Danger;
     if (!PathBelow(user, 0.35f + user.speed * 0.05f, 2.0f)) return Reason::Gap;
     return Reason::None;
   }
   if (user.jumps == 1) {
-    // in the air after one jump: the second one over a wide gap or a block met in the air
-    if (StepAhead(user)) return Reason::Blocked;
+    // in the air after one jump: the second one over a wide gap
     if (vy < -0.5f && !PathBelow(user, 0.2f, 4.0f) && !PathBelow(user, 1.2f, 4.0f)) {
       return Reason::AirGap;
     }

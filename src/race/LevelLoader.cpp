@@ -12,6 +12,9 @@ namespace race {
 namespace {
 
 constexpr float kFull = 0.79f;  // the reveal's full piece scale
+// Where a ladder's tower wall starts after its foot: far enough that a climber's look-ahead
+// (0.6 from a body that may drift a little ahead of its root) never reaches the wall.
+constexpr float kTowerAt = 1.4f;
 
 struct Cursor {
   float z = 0;    // where the next piece may start
@@ -62,7 +65,8 @@ struct Builder {
       (void)skirt;
       tile.transform().SetLocalScale({size.x, 0.24f / kFull, size.z});
       tile.transform().SetLocalPosition(glm::vec3(0, top - 0.12f, (z0 + z1) / 2) / kFull);
-      auto& extra = MakeBox(piece, "TileBody", centre, size, glm::vec4(0), kStepLayer, true);
+      // Not "...Body": the ground probe ignores colliders so named (the runners' own bodies).
+      auto& extra = MakeBox(piece, "TileMass", centre, size, glm::vec4(0), kStepLayer, true);
       (void)extra;
     }
   }
@@ -86,7 +90,7 @@ struct Builder {
     eng::GameObject* piece = nullptr;
     // the foot: a slab to stand on and the ladder leaning on the wall ahead
     PathObject({0, base, z}, {0, 0, 0.5f}, piece);
-    Tile(*piece, p.width, 0, 1.2f, 0, p.thickness, PathColor());
+    Tile(*piece, p.width, 0, kTowerAt, 0, p.thickness, PathColor());
     eng::GameObject& ladder = eng::GameObject::Create("Ladder", piece);
     const glm::vec4 wood = ParseColor("#8d5524");
     for (float x : {-0.45f, 0.45f}) {
@@ -101,9 +105,12 @@ struct Builder {
                 glm::vec3(p.width, 1.2f, 0.3f) / kFull);
     // the top: the runner rises straight up to it, then steps over a plank onto the wall
     PathObject({0, base + h + 0.05f, z + 0.5f}, {0, 0, 0}, piece);
-    Tile(*piece, 1.2f, -0.2f, 0.7f, -0.05f, 0.15f, ParseColor("#8d5524"));
+    Tile(*piece, 1.2f, -0.2f, kTowerAt - 0.5f, -0.05f, 0.15f, ParseColor("#8d5524"));
+    // Stood on, never in the way: a climber's look-ahead sweeps through the plank's height and
+    // would stop the climb for good.
+    piece->children().back()->SetLayer(0);
     // the tower
-    const float tz = z + 1.2f;
+    const float tz = z + kTowerAt;
     cur.top = base + h;
     PathObject({0, cur.top, tz}, {0, 0, std::max(p.length - 0.2f, 0.5f)}, piece);
     eng::GameObject& tower = *handler.pathObjects.back()->gameObject().parent();
@@ -219,7 +226,7 @@ glm::vec3 RouteEnd(const LevelData& data) {
   float z = 0, top = 0;
   for (const RoutePiece& p : data.route) {
     z += p.gap;
-    if (p.kind == PieceKind::Ladder) z += 1.2f;
+    if (p.kind == PieceKind::Ladder) z += kTowerAt;
     top += p.rise;
     z += p.length;
   }

@@ -13,6 +13,7 @@
 #include "race/LevelParts.h"
 #include "race/PropFactory.h"
 #include "race/RouteHandler.h"
+#include "race/hazards/HazardProps.h"
 
 TEST(LevelFiles, EveryLevelBuildsALayoutThatMeetsTheContract) {
   race::SetContentDir(PD_CONTENT_DIR);
@@ -21,6 +22,7 @@ TEST(LevelFiles, EveryLevelBuildsALayoutThatMeetsTheContract) {
   EXPECT_TRUE(errors.empty()) << errors.front();
   ASSERT_GE(levels.size(), 9u);
   race::RegisterBuiltinProps();
+  race::RegisterHazardProps();
   int bonus = 0;
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const auto& d = levels[i];
