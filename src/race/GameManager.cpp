@@ -76,7 +76,8 @@ void GameManager::InitLevel() {
     if (eng::GameObject* layout = levelsList[playedLevel_ - 1].Get()) {
       layout->SetActive(true);
       currentLevel = layout->GetComponent<race::Level>();
-      currentRoute = layout->GetComponentInChildren<race::RouteHandler>();
+      // The scene may still be switching its roots on, so the route can read as inactive here.
+      currentRoute = layout->GetComponentInChildren<race::RouteHandler>(true);
     }
   }
   race::RaceUi* u = ui();
