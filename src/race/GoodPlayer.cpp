@@ -76,8 +76,13 @@ GoodPlayer::Reason GoodPlayer::Decide(const Player& user, double now) {
   if (!user.playerActive) return user.GetAnimBool("idle") ? Reason::Restart : Reason::None;
   if (user.isClimbing) return Reason::None;
   const float vy = user._rBody->velocity().y;
-  // Blocked is blocked, whatever the ground probe thinks: a player taps.
-  if (user.jumps < 2 && StepAhead(user)) return Reason::Blocked;
+  // Blocked is blocked, whatever the ground probe thinks: a player taps, after a moment to see it
+  // (long enough for a tutorial panel to come up first).
+  if (user.jumps < 2 && StepAhead(user)) {
+    if (blockedSince_ < 0) blockedSince_ = now;
+    return now - blockedSince_ >= kReaction ? Reason::Blocked : Reason::None;
+  }
+  blockedSince_ = -1;
   if (user.isGrounded && user.jumps == 0) {
     if (DangerAhead(user)) return Reason::Danger;
     if (!PathBelow(user, 0.35f + user.speed * 0.05f, 2.0f)) return Reason::Gap;
@@ -96,6 +101,7 @@ GoodPlayer::Reason GoodPlayer::Step(const Player& user, double now) {
   const Reason r = Decide(user, now);
   if (r == Reason::None) return r;
   lastTap_ = now;
+  blockedSince_ = -1;
   ++taps_;
   // high on the screen, clear of the HUD's buttons
   eng::Input::QueueTap({eng::Platform::ScreenWidth() * 0.5f, eng::Platform::ScreenHeight() * 0.6f});

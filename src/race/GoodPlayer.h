@@ -26,12 +26,15 @@ class GoodPlayer {
 
   /// Seconds between two taps of its own (a second tap too soon would only be a single jump).
   static constexpr double kMinGap = 0.12;
+  /// How long it takes to react to a block in front of the runner.
+  static constexpr double kReaction = 0.1;
 
  private:
   bool PathBelow(const Player& user, float ahead, float depth) const;
   bool DangerAhead(const Player& user) const;
   bool StepAhead(const Player& user) const;
   double lastTap_ = -1e9;
+  double blockedSince_ = -1;
   int taps_ = 0;
 };
 

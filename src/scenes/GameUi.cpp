@@ -103,19 +103,6 @@ void BuildHud(GameObject& hud, UIHandlerBase& c, eng::Ref<UIHandlerBase> ref) {
   c.bossIntro = &intro;
 }
 
-// The tutorial panels: tap, then tap again in the air (two stages).
-void BuildHelpPanels(GameObject& hud, race::HelpHandler& help) {
-  const char* lines[] = {"TAP TO JUMP", "TAP TO JUMP!", "TAP AGAIN IN THE AIR!"};
-  for (int i = 0; i < 3; ++i) {
-    GameObject& panel = GameObject::Create("HelpPanel" + std::to_string(i + 1), &hud);
-    PB::Place(panel, kCentre, {0, -380}, {900, 420});
-    PB::AddImage(panel, "Hand", PB::ShapeSprite(SpriteShape::Hand), {0, 60}, {220, 220});
-    PB::AddText(panel, "Text", lines[i], {0, -130}, {900, 120}, 84, PB::kWhite).SetOutline(true);
-    panel.SetActive(false);
-    help.helps.push_back(&panel);
-  }
-}
-
 // The race's effect sounds go to the current sound manager's effect channels 2 and 3.
 void PlayRaceSound(int channel, int index) {
   SoundManager* sm = SoundManager::obj.Get();
@@ -164,7 +151,7 @@ void BuildGameUi(BaseGame::GameManager& gm) {
 
   GameObject& helpHolder = GameObject::Create("HelpHandler");
   auto& help = helpHolder.AddComponent<race::HelpHandler>();
-  BuildHelpPanels(hud, help);
+  help.BuildPanels(hud);  // the three tutorial panels, switched off
 
   gm._uiHandler = &controller;
   gm._helpHandler = &help;

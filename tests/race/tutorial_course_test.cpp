@@ -1,0 +1,156 @@
+// The tutorial course of levels 1 and 2, played end to end by the scripted good player: taps are
+// off until the tap panel; the double-jump panels freeze the game until a tap; the flags are
+// stored as the course goes; after the course, later plays hide the tutorial objects.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/time/Time.h"
+#include "progress/GameEnums.h"
+#include "progress/PreferenceFlags.h"
+#include "race/GameManager.h"
+#include "race/GoodPlayer.h"
+#include "race/HelpHandler.h"
+#include "race/Level.h"
+#include "race/Player.h"
+#include "race/RouteHandler.h"
+#include "validator_session.h"
+
+namespace {
+
+using BaseGame::GameManager;
+
+const eng::GameObject* FindIn(const eng::GameObject& root, const std::string& name) {
+  if (root.Name() == name) return &root;
+  for (const auto& c : root.children())
+    if (const eng::GameObject* f = FindIn(*c, name)) return f;
+  return nullptr;
+}
+
+void Load(race_test::RaceSession& s, int level) {
+  eng::Prefs::SetInt(GameEnums::levelsCompleted, level);
+  s.engine.LoadSceneNow("Game");
+  ASSERT_TRUE(GameManager::Instance);
+  ASSERT_TRUE(race::HelpHandler::Instance);
+}
+
+// What the course shows, in order: "panel N" when a panel comes up, "frozen" when the game stops,
+// "flag X=V" when a tutorial flag changes.
+struct CourseLog {
+  std::vector<std::string> events;
+  int lastPanel = -1;
+  bool frozen = false;
+  std::vector<bool> flags = std::vector<bool>(4, false);
+
+  void Watch() {
+    static const char* names[] = {"help1", "help2", "help3", "helpsFinished"};
+    const int panel = race::HelpHandler::Instance ? race::HelpHandler::Instance->OpenPanel() : -1;
+    if (panel != lastPanel && panel >= 0) events.push_back("panel " + std::to_string(panel));
+    lastPanel = panel;
+    const bool nowFrozen = eng::Time::timeScale() == 0;
+    if (nowFrozen && !frozen) events.push_back("frozen");
+    frozen = nowFrozen;
+    for (int i = 0; i < 4; ++i) {
+      const bool v = PreferenceFlags::GetFlag(names[i]);
+      if (v != flags[i]) events.push_back(std::string("flag ") + names[i] + "=" + (v ? "1" : "0"));
+      flags[i] = v;
+    }
+  }
+};
+
+bool Finished(const race::Player& user) {
+  return user._rHandler && !GameManager::gameActive && !user.playerActive &&
+         user.currentPoint + 1 == user._rHandler->Count();
+}
+
+}  // namespace
+
+TEST(TutorialCourse, LevelOneTeachesTapThenDoubleTapAndLaterPlaysHideIt) {
+  race_test::RaceSession s;
+  Load(s, 1);
+  GameManager& gm = *GameManager::Instance;
+  const race::Player& user = *gm._player;
+
+  // Countdown over: taps do not jump yet, and no panel is up.
+  ASSERT_TRUE(s.RunUntil([] { return GameManager::gameActive; }, 10));
+  EXPECT_FALSE(gm.helpShown);
+  EXPECT_EQ(race::HelpHandler::Instance->OpenPanel(), -1);
+  eng::Input::QueueTap({540, 1200});
+  s.RunUntil([] { return false; }, 0.3f);
+  EXPECT_EQ(user.jumps, 0) << "a tap before the tap panel must not jump";
+
+  // The runner stops at the first step; the tap panel comes up and taps are on.
+  ASSERT_TRUE(s.RunUntil([] { return race::HelpHandler::Instance->OpenPanel() == 0; }, 10));
+  EXPECT_TRUE(gm.helpShown);
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f);  // the tap panel does not freeze
+
+  race::GoodPlayer bot;
+  CourseLog log;
+  const auto play = [&] {
+    log.Watch();
+    bot.Step(user, s.clock);
+  };
+  // The freezing panels hold the game until the good player's tap.
+  bool sawFrozenAir = false;
+  const auto watchFreeze = [&] {
+    if (eng::Time::timeScale() == 0 && race::HelpHandler::Instance->OpenPanel() == 2) {
+      sawFrozenAir = true;
+      EXPECT_EQ(user.jumps, 1);  // met in the air: the next tap is the double jump
+      EXPECT_TRUE(race::HelpHandler::Instance->doubleJumpCollider);
+    }
+    play();
+  };
+  ASSERT_TRUE(s.RunUntil([&] { return Finished(user); }, 60, watchFreeze)) << user.currentPoint;
+  log.Watch();
+  EXPECT_TRUE(sawFrozenAir);
+  const std::vector<std::string> course = {
+      "panel 0",      "flag help1=1", "panel 1",      "frozen",       "flag help2=1",
+      "panel 2",      "frozen",       "flag help3=1", "flag help1=0", "panel 0",
+      "flag help1=1", "flag help2=0", "flag help3=0"};
+  EXPECT_EQ(log.events, course);
+  EXPECT_LT(user.rank, 2);
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+  // the air block was switched off by the double jump
+  const eng::GameObject& layout = GameManager::currentLevel->gameObject();
+  ASSERT_NE(FindIn(layout, "Help2Obj"), nullptr);
+  EXPECT_FALSE(FindIn(layout, "Help2Obj")->activeSelf());
+
+  // Level 2 ends the course.
+  Load(s, 2);
+  race::GoodPlayer bot2;
+  const race::Player& user2 = *GameManager::Instance->_player;
+  ASSERT_TRUE(s.RunUntil([&] { return Finished(user2); }, 80, [&] { bot2.Step(user2, s.clock); }));
+  EXPECT_TRUE(PreferenceFlags::GetFlag("helpsFinished"));
+
+  // A later play of level 1 hides the tutorial objects and shows no panel.
+  for (int level : {1, 2}) {
+    Load(s, level);
+    const eng::GameObject& again = GameManager::currentLevel->gameObject();
+    for (const char* name : {"HelpObj", "Help2Obj", "HelpTriggers"}) {
+      const eng::GameObject* obj = FindIn(again, name);
+      ASSERT_NE(obj, nullptr) << name;
+      EXPECT_FALSE(obj->activeSelf()) << name << " on level " << level;
+    }
+    EXPECT_TRUE(GameManager::Instance->helpShown);
+  }
+  ASSERT_NE(FindIn(GameManager::currentLevel->gameObject(), "HelpTriggers"), nullptr);
+}
+
+TEST(TutorialCourse, LevelTwoWithoutTheTapLessonKeepsTapsOffAndShowsNoTapPanel) {
+  race_test::RaceSession s;
+  Load(s, 2);  // help1 was never set
+  GameManager& gm = *GameManager::Instance;
+  ASSERT_TRUE(s.RunUntil([] { return GameManager::gameActive; }, 10));
+  EXPECT_FALSE(gm.helpShown);
+  const race::Player& user = *gm._player;
+  // It runs to the first step and stays there: taps do nothing, no panel ever comes up.
+  s.RunUntil([] { return false; }, 8, [&] { eng::Input::QueueTap({540, 1200}); });
+  EXPECT_EQ(race::HelpHandler::Instance->OpenPanel(), -1);
+  EXPECT_EQ(user.currentPoint, 1);
+  EXPECT_TRUE(user.GetAnimBool("idle"));
+}
