@@ -13,8 +13,11 @@ namespace {
 
 constexpr float kFull = 0.79f;  // the reveal's full piece scale
 // Where a ladder's tower wall starts after its foot: far enough that a climber's look-ahead
-// (0.6 from a body that may drift a little ahead of its root) never reaches the wall.
-constexpr float kTowerAt = 1.4f;
+// (0.6 from a body that may have drifted up to a third of a unit ahead of its root) never
+// reaches the wall. The ladder itself stands just in front of the climber.
+constexpr float kTowerAt = 1.7f;
+constexpr float kLadderAt = 0.75f;
+constexpr float kLadderOvershoot = 0.3f;  // how far above the wall the climb ends
 
 struct Cursor {
   float z = 0;    // where the next piece may start
@@ -95,17 +98,19 @@ struct Builder {
     const glm::vec4 wood = ParseColor("#8d5524");
     for (float x : {-0.45f, 0.45f}) {
       MakeDecor(ladder, "Rail", static_cast<int>(eng::PrimitiveType::Box),
-                glm::vec3(x, h / 2, 0.45f) / kFull, glm::vec3(0.08f, h + 0.4f, 0.08f) / kFull, wood);
+                glm::vec3(x, h / 2, kLadderAt) / kFull, glm::vec3(0.08f, h + 0.4f, 0.08f) / kFull, wood);
     }
     for (float y = 0.3f; y < h; y += 0.35f) {
       MakeDecor(ladder, "Rung", static_cast<int>(eng::PrimitiveType::Box),
-                glm::vec3(0, y, 0.45f) / kFull, glm::vec3(0.9f, 0.06f, 0.06f) / kFull, wood);
+                glm::vec3(0, y, kLadderAt) / kFull, glm::vec3(0.9f, 0.06f, 0.06f) / kFull, wood);
     }
     MakeTrigger(*piece, "ladderTrigger", glm::vec3(0, 0.6f, 0.3f) / kFull,
                 glm::vec3(p.width, 1.2f, 0.3f) / kFull);
     // the top: the runner rises straight up to it, then steps over a plank onto the wall
-    PathObject({0, base + h + 0.05f, z + 0.5f}, {0, 0, 0}, piece);
-    Tile(*piece, 1.2f, -0.2f, kTowerAt - 0.5f, -0.05f, 0.15f, ParseColor("#8d5524"));
+    // (a little above the wall: the climber turns to the wall as soon as it is within reach of
+    // this point, and its look-ahead must already clear the wall's top edge then)
+    PathObject({0, base + h + kLadderOvershoot, z + 0.5f}, {0, 0, 0}, piece);
+    Tile(*piece, 1.2f, -0.2f, kTowerAt - 0.5f, -kLadderOvershoot, 0.15f, ParseColor("#8d5524"));
     // Stood on, never in the way: a climber's look-ahead sweeps through the plank's height and
     // would stop the climb for good.
     piece->children().back()->SetLayer(0);
