@@ -17,7 +17,7 @@ GameObject& BuildBackdrop(const char* name) {
   GameObject& canvas = PB::Canvas(name, -10);
   // Horizontal bands from deep blue at the top to a warm horizon.
   const glm::vec4 top{0.16f, 0.36f, 0.92f, 1}, bottom{0.55f, 0.82f, 1.0f, 1};
-  constexpr int kBands = 12;
+  constexpr int kBands = 32;
   for (int i = 0; i < kBands; ++i) {
     const float t = static_cast<float>(i) / (kBands - 1);
     GameObject& band = GameObject::Create("Band" + std::to_string(i), &canvas);
@@ -29,11 +29,18 @@ GameObject& BuildBackdrop(const char* name) {
   }
   const glm::vec2 clouds[] = {{-330, 700}, {360, 520}, {-250, -60}, {330, -420}, {-380, -760}};
   for (int i = 0; i < 5; ++i) {
-    auto& cloud = PB::AddImage(canvas, "Cloud" + std::to_string(i),
-                               parts::SoftShape(SpriteShape::RoundedRect, 0.35f), clouds[i],
-                               {360.0f - 30 * i, 110}, PB::kWhite);
-    cloud.SetPreserveAspect(false);
-    cloud.SetRaycastTarget(false);
+    // A cloud: a soft pill with two puffs on top.
+    const float w = 340.0f - 30 * i;
+    GameObject& cloud = GameObject::Create("Cloud" + std::to_string(i), &canvas);
+    PB::Place(cloud, {0.5f, 0.5f}, clouds[i], {w, 200});
+    const eng::SpriteRef puff = parts::SoftShape(SpriteShape::Circle, 0.45f);
+    auto& base = PB::AddImage(cloud, "Base", parts::SoftShape(SpriteShape::RoundedRect, 0.45f, 0.5f),
+                              {0, -30}, {w, 90}, PB::kWhite);
+    base.SetPreserveAspect(false);
+    PB::AddImage(cloud, "Puff1", puff, {-w * 0.18f, 10}, {w * 0.42f, w * 0.42f}, PB::kWhite);
+    PB::AddImage(cloud, "Puff2", puff, {w * 0.16f, 0}, {w * 0.34f, w * 0.34f}, PB::kWhite);
+    for (auto* image : cloud.GetComponentsInChildren<eng::ui::Image>(true))
+      image->SetRaycastTarget(false);
     eng::Tween::LocalMoveX(cloud.transform(), clouds[i].x + (i % 2 ? -60.0f : 60.0f), 6 + i)
         .SetLoops(-1, eng::LoopType::Yoyo)
         .SetEase(eng::Ease::InOutSine);

@@ -51,7 +51,7 @@ class Page3Content : public eng::ComponentT<Page3Content> {
 };
 
 eng::ui::Text& BigValue(GameObject& parent, const char* name, glm::vec2 pos) {
-  auto& value = PB::AddText(parent, name, "0", pos, {600, 150}, 132, PB::kGold);
+  auto& value = PB::AddText(parent, name, "0", pos, {600, 130}, 120, PB::kGold);
   value.SetOutline(true);
   return value;
 }
@@ -80,7 +80,7 @@ GameObject& BossSet(GameObject& parent, const char* name, int dots,
 }
 
 void BuildBossProgress(GameObject& panel, UiHandler& c) {
-  GameObject& box = PB::Card(panel, "BossProgress", {0, -250}, {800, 190}, kRowFill);
+  GameObject& box = PB::Card(panel, "BossProgress", {0, -240}, {760, 180}, kRowFill);
   auto& label = PB::AddText(box, "Label", "BOSS", {-318, 26}, {160, 70}, 44, kPanelInk);
   label.SetAlignment(eng::ui::TextAlign::Center);
   Shape(box, "BossIcon", SpriteShape::Trophy, {-318, -38}, {70, 70}, kPurple);
@@ -102,8 +102,8 @@ void BuildBossProgress(GameObject& panel, UiHandler& c) {
 
 // The three stars: grey slots, and over them the stars the result sequence pops in one by one.
 void BuildStars(GameObject& panel, UiHandler& c) {
-  const glm::vec2 spots[] = {{-250, 420}, {0, 470}, {250, 420}};
-  const float sizes[] = {200, 250, 200};
+  const glm::vec2 spots[] = {{-240, 385}, {0, 410}, {240, 385}};
+  const float sizes[] = {180, 220, 180};
   for (int i = 0; i < 3; ++i) {
     Shape(panel, "StarSlot" + std::to_string(i + 1), SpriteShape::Star, spots[i],
           {sizes[i], sizes[i]}, kSlot);
@@ -124,15 +124,15 @@ GameObject& BuildLevelCompletePage(GameObject& canvas, UiHandler& c) {
   eng::Ref<UiHandler> ref = &c;
   GameObject& page = PB::Page(canvas, "LevelCompletePage");
   GameObject& walletIcon = Wallet(page);
-  GameObject& panel = Panel(page, "Panel", {0, 40}, {960, 1260});
-  GameObject& ribbon = Ribbon(page, "LEVEL COMPLETE!", {0, 680}, PB::kGreen, 820);
-  c.lcLevelNumTxt = &PB::AddText(panel, "LevelNum", "LEVEL 1", {0, 300}, {600, 80}, 56, kPanelInk);
+  GameObject& panel = Panel(page, "Panel", {0, 100}, {960, 1200});
+  GameObject& ribbon = Ribbon(page, "LEVEL COMPLETE!", {0, 700}, PB::kGreen, 900);
+  c.lcLevelNumTxt = &PB::AddText(panel, "LevelNum", "LEVEL 1", {0, 268}, {600, 70}, 52, kPanelInk);
   BuildStars(panel, c);
 
-  PB::AddText(panel, "ScoreLabel", "SCORE", {0, 220}, {400, 60}, 46, kPanelInk);
-  c.textfields[1] = &BigValue(panel, "Score", {0, 140});
-  c.textfields[2] = &StatRow(panel, "CoinsRow", SpriteShape::Coin, PB::kGold, "COINS", {0, 10});
-  c.textfields[3] = &StatRow(panel, "TimeRow", SpriteShape::Play, PB::kBlue, "TIME", {0, -110});
+  PB::AddText(panel, "ScoreLabel", "SCORE", {0, 208}, {400, 56}, 42, kPanelInk);
+  c.textfields[1] = &BigValue(panel, "Score", {0, 135});
+  c.textfields[2] = &StatRow(panel, "CoinsRow", SpriteShape::Coin, PB::kGold, "COINS", {0, 20});
+  c.textfields[3] = &StatRow(panel, "TimeRow", SpriteShape::Play, PB::kBlue, "TIME", {0, -95});
   BuildBossProgress(panel, c);
 
   // The coin flight: ten copies of a hidden coin burst at the coins row and fly to the wallet.
@@ -145,18 +145,18 @@ GameObject& BuildLevelCompletePage(GameObject& canvas, UiHandler& c) {
   c.destinatioPoint = &walletIcon;
 
   // Offers the finish switches on and off, then the way on.
-  auto& video = VideoButton(panel, "watchVidBtnLc", "+1000", {0, -430}, {560, 130}, PB::kBlue);
+  auto& video = VideoButton(panel, "watchVidBtnLc", "+1000", {0, -410}, {560, 120}, PB::kBlue);
   Bind(video, WatchVideoForCoins);
-  auto& x2coins = VideoButton(panel, "x2coinsBtn", "x2 COINS", {-225, -430}, {430, 130}, PB::kBlue);
+  auto& x2coins = VideoButton(panel, "x2coinsBtn", "x2 COINS", {-215, -410}, {410, 120}, PB::kBlue);
   Bind(x2coins, WatchVideoForCoins);
-  auto& x2skip = VideoButton(panel, "x2SkipBtn", "SKIP", {225, -430}, {430, 130}, kPurple);
+  auto& x2skip = VideoButton(panel, "x2SkipBtn", "SKIP", {215, -410}, {410, 120}, kPurple);
   Bind(x2skip, [ref] { if (ref) ref->SkipLevel(); });
-  auto& chest = IconLabelButton(panel, "chestBtn", "CHEST", SpriteShape::Chest, {-230, -560},
-                                {400, 110}, PB::kOrange);
-  auto& boss = IconLabelButton(panel, "bossLvlBtn", "BOSS", SpriteShape::Trophy, {230, -560},
-                               {400, 110}, kPurple);
+  auto& chest = IconLabelButton(panel, "chestBtn", "CHEST", SpriteShape::Chest, {-215, -530},
+                                {400, 100}, PB::kOrange);
+  auto& boss = IconLabelButton(panel, "bossLvlBtn", "BOSS", SpriteShape::Trophy, {215, -530},
+                               {400, 100}, kPurple);
   Bind(boss, [ref] { if (ref) ref->Call_Upgrade(); });
-  auto& next = IconLabelButton(page, "NextBtn", "NEXT", SpriteShape::Arrow, {0, -730}, {640, 170},
+  auto& next = IconLabelButton(page, "NextBtn", "NEXT", SpriteShape::Arrow, {0, -640}, {640, 160},
                                PB::kGreen);
   Bind(next, [ref] { if (ref) ref->Call_Upgrade(); });
   c.watchVidBtnLc = &video.gameObject();
@@ -180,23 +180,24 @@ GameObject& BuildFailPage(GameObject& canvas, UiHandler& c) {
   eng::Ref<UiHandler> ref = &c;
   GameObject& page = PB::Page(canvas, "FailPage");
   GameObject& wallet = *Wallet(page).parent();
-  GameObject& panel = Panel(page, "Panel", {0, 60}, {940, 1040});
+  GameObject& panel = Panel(page, "Panel", {0, 130}, {940, 900});
   GameObject& ribbon = Ribbon(page, "LEVEL FAILED", {0, 580}, kRed, 780);
-  GameObject& face = Shape(panel, "Badge", SpriteShape::Circle, {0, 310}, {230, 230}, kRed)
+  GameObject& face = Shape(panel, "Badge", SpriteShape::Circle, {0, 250}, {210, 210}, kRed)
                          .gameObject();
   Shape(face, "Cross", SpriteShape::Cross, {0, 0}, {120, 120}, PB::kWhite);
-  PB::AddText(panel, "Hint", "So close! Give it another go.", {0, 150}, {860, 70}, 46, kPanelInk);
-  c.textfields[4] = &StatRow(panel, "ScoreRow", SpriteShape::Trophy, kPurple, "SCORE", {0, 30});
-  c.textfields[5] = &StatRow(panel, "CoinsRow", SpriteShape::Coin, PB::kGold, "COINS", {0, -90});
-  c.textfields[6] = &StatRow(panel, "TimeRow", SpriteShape::Play, PB::kBlue, "TIME", {0, -210});
-  auto& skip = VideoButton(panel, "SkipLevelBtn", "SKIP LEVEL", {0, -370}, {600, 130}, kPurple);
+  PB::AddText(panel, "Hint", "So close! Give it another go.", {0, 100}, {860, 70}, 46, kPanelInk);
+  c.textfields[4] = &StatRow(panel, "ScoreRow", SpriteShape::Trophy, kPurple, "SCORE", {0, -10});
+  c.textfields[5] = &StatRow(panel, "CoinsRow", SpriteShape::Coin, PB::kGold, "COINS", {0, -125});
+  c.textfields[6] = &StatRow(panel, "TimeRow", SpriteShape::Play, PB::kBlue, "TIME", {0, -240});
+  auto& skip = VideoButton(panel, "SkipLevelBtn", "SKIP LEVEL", {0, -375}, {600, 120}, kPurple);
   Bind(skip, [ref] { if (ref) ref->SkipLevel(); });
   skip.gameObject().SetActive(false);
   c.skipLevel = &skip.gameObject();
-  auto& retry = IconLabelButton(page, "RetryBtn", "RETRY", SpriteShape::Arrow, {-90, -620},
-                                {600, 170}, PB::kOrange);
+  auto& retry = IconLabelButton(page, "RetryBtn", "RETRY", SpriteShape::Arrow, {0, -480},
+                                {640, 170}, PB::kOrange);
   Bind(retry, [ref] { if (ref) ref->OnlyRetry(); });
-  auto& home = PB::AddIconButton(page, "HomeBtn", SpriteShape::Triangle, {320, -620}, 170, PB::kBlue);
+  auto& home = IconLabelButton(page, "MenuBtn", "MENU", SpriteShape::Triangle, {0, -680},
+                               {440, 130}, PB::kBlue);
   Bind(home, [ref] { if (ref) ref->GoMenu(); });
   Animate(page, {.top = {&ribbon},
                  .bottom = {&retry.gameObject(), &home.gameObject()},

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "engine/ui/RectTransform.h"
 #include "progress/CoinsStatus.h"
@@ -19,14 +20,14 @@ eng::ui::Button& Bind(eng::ui::Button& button, std::function<void()> action) {
   return button;
 }
 
-eng::SpriteRef SoftShape(eng::SpriteShape shape, float alpha) {
-  static std::map<std::pair<eng::SpriteShape, float>, eng::SpriteRef> cache;
-  auto& sprite = cache[{shape, alpha}];
+eng::SpriteRef SoftShape(eng::SpriteShape shape, float alpha, float corner) {
+  static std::map<std::tuple<eng::SpriteShape, float, float>, eng::SpriteRef> cache;
+  auto& sprite = cache[{shape, alpha, corner}];
   if (!sprite) {
     auto s = std::make_shared<eng::Sprite>();
     s->name = "soft";
     s->shape = shape;
-    s->cornerRadius = 0.12f;
+    s->cornerRadius = corner;
     s->thickness = 0.16f;
     s->tint = {1, 1, 1, alpha};
     sprite = std::move(s);
@@ -43,23 +44,31 @@ eng::ui::Image& Shape(GameObject& parent, const std::string& name, eng::SpriteSh
 
 GameObject& Panel(GameObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
                   glm::vec4 colour) {
-  auto& shadow = PB::AddImage(parent, name + "Shadow", SoftShape(eng::SpriteShape::RoundedRect, 0.35f),
-                              pos + glm::vec2(0, -18), size, {0, 0, 0, 1});
+  // The panel object carries no picture of its own: the shadow and the face are its first
+  // children, so that content added later draws over both and moves with them.
+  GameObject& panel = GameObject::Create(name, &parent);
+  PB::Place(panel, {0.5f, 0.5f}, pos, size);
+  auto& shadow = PB::AddImage(panel, "Shadow", SoftShape(eng::SpriteShape::RoundedRect, 0.35f),
+                              {0, -18}, size, {0, 0, 0, 1});
   shadow.SetPreserveAspect(false);
-  GameObject& panel = PB::Card(parent, name, pos, size, colour);
-  // The shadow travels with the panel in the page's tweens.
-  shadow.gameObject().SetParent(&panel, true);
+  shadow.SetRaycastTarget(false);
+  GameObject& face = PB::Card(panel, "Face", {0, 0}, size, colour);
+  // A light rim along the top edge gives the panel some depth.
+  auto& rim = PB::AddImage(face, "Rim", SoftShape(eng::SpriteShape::RoundedRect, 0.5f, 0.5f),
+                           {0, size.y / 2 - 26}, {size.x - 80, 16}, PB::kWhite);
+  rim.SetPreserveAspect(false);
+  rim.SetRaycastTarget(false);
   return panel;
 }
 
 GameObject& Ribbon(GameObject& parent, const std::string& text, glm::vec2 pos, glm::vec4 colour,
                    float width) {
   GameObject& ribbon = PB::Card(parent, "Ribbon", pos, {width, 150}, colour);
-  auto& shine = PB::AddImage(ribbon, "Shine", SoftShape(eng::SpriteShape::RoundedRect, 0.22f),
-                             {0, 30}, {width - 40, 60}, PB::kWhite);
+  auto& shine = PB::AddImage(ribbon, "Shine", SoftShape(eng::SpriteShape::RoundedRect, 0.14f, 0.5f),
+                             {0, 44}, {width - 60, 34}, PB::kWhite);
   shine.SetPreserveAspect(false);
   shine.SetRaycastTarget(false);
-  auto& title = PB::AddText(ribbon, "Title", text, {0, 0}, {width, 150}, 84);
+  auto& title = PB::AddText(ribbon, "Title", text, {0, 0}, {width, 150}, 78);
   title.SetOutline(true);
   return ribbon;
 }

@@ -52,7 +52,7 @@ eng::GameObject& Wallet(eng::GameObject& page);
 eng::ui::Image& Shape(eng::GameObject& parent, const std::string& name, eng::SpriteShape shape,
                       glm::vec2 pos, glm::vec2 size, glm::vec4 colour);
 /// A shape sprite whose own tint carries a transparency (page fades bring widget alpha to 1).
-eng::SpriteRef SoftShape(eng::SpriteShape shape, float alpha);
+eng::SpriteRef SoftShape(eng::SpriteShape shape, float alpha, float corner = 0.12f);
 
 /// The page's in and out tweens: groups sliding from the edges, growing in, buttons blocked
 /// until settled.

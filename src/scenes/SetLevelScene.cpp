@@ -95,8 +95,8 @@ eng::ui::Button& LevelNode(GameObject& map, int i, const std::string& title) {
 // Dots of the road between two neighbouring nodes.
 void RoadDots(GameObject& map, int i) {
   const glm::vec2 a{kFirstX + kStep * i, NodeY(i)}, b{kFirstX + kStep * (i + 1), NodeY(i + 1)};
-  for (int k = 1; k <= 3; ++k) {
-    const float t = k / 4.0f;
+  for (int k = 0; k < 3; ++k) {
+    const float t = 0.36f + 0.14f * k;
     Shape(map, "Road", SpriteShape::Circle, a + (b - a) * t, {34, 34}, PB::kWhite);
   }
 }
@@ -118,7 +118,7 @@ void BuildSetLevelScene(eng::Scene&) {
 
   const std::vector<std::string> titles = LevelTitles();
   const int count = std::max(1, static_cast<int>(titles.size()));
-  GameObject& strip = PB::Card(canvas, "Strip", {0, 110}, {1080, 620}, {0.10f, 0.18f, 0.45f, 1});
+  GameObject& strip = PB::Card(canvas, "Strip", {0, 110}, {1080, 620}, {0.30f, 0.72f, 0.42f, 1});
   GameObject& map = GameObject::Create("LevelMap", &strip);
   PB::Place(map, {0.5f, 0.5f}, {LevelSelectionHandler::SliderX(1), 0}, {kMapWidth, 600});
 
@@ -156,7 +156,7 @@ void BuildSetLevelScene(eng::Scene&) {
   GameObject& more = PB::Card(canvas, "MoreGames", {0, -760}, {960, 230}, kPanel);
   PB::AddText(more, "Title", "MORE GAMES", {-250, 0}, {400, 80}, 54, kPanelInk);
   const glm::vec4 colours[] = {PB::kBlue, PB::kOrange, PB::kPink};
-  const SpriteShape icons[] = {SpriteShape::Heart, SpriteShape::Star, SpriteShape::Circle};
+  const SpriteShape icons[] = {SpriteShape::Heart, SpriteShape::Star, SpriteShape::Note};
   eng::Ref<LevelSelectionHandler> handlerRef = &handler;
   for (int i = 0; i < 3; ++i) {
     auto& game = PB::AddIconButton(more, "Game" + std::to_string(i + 1), icons[i],

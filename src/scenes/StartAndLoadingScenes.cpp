@@ -43,7 +43,7 @@ void BuildMiniAd(GameObject& facade, AdManager& ads) {
   PB::Place(panel, {0.5f, 0}, {0, 100}, {760, 150});
   const char* titles[] = {"Sky Hopper", "Tiny Track", "Bubble Bounce"};
   const glm::vec4 colours[] = {PB::kBlue, PB::kOrange, PB::kPink};
-  const SpriteShape icons[] = {SpriteShape::Heart, SpriteShape::Star, SpriteShape::Circle};
+  const SpriteShape icons[] = {SpriteShape::Heart, SpriteShape::Star, SpriteShape::Note};
   const auto& games = ServiceSettings::Get().otherGames;
   eng::Ref<GameObject>* slots[] = {&ads.MiniadButton1, &ads.MiniadButton2, &ads.MiniadButton3};
   for (int i = 0; i < 3; ++i) {
