@@ -80,7 +80,7 @@ const char* HelpHandler::PanelHeadline(int panel) {
 const char* HelpHandler::PanelHint(int panel) {
   static const char* const lines[] = {"Tap anywhere to hop over the step",
                                       "Jump first, then tap again in the air",
-                                      "A second tap in the air is a double jump"};
+                                      "Tap in the air for a double jump"};
   return panel >= 0 && panel < 3 ? lines[panel] : "";
 }
 
@@ -89,13 +89,13 @@ void HelpHandler::BuildPanels(eng::GameObject& hud) {
   for (int i = 0; i < 3; ++i) {
     eng::GameObject& panel = eng::GameObject::Create(PanelName(i), &hud);
     eng::ui::RectTransform::Of(panel);  // the whole screen; it catches no presses
-    PageBuilder::Card(panel, "Card", {0, -330}, {900, 300}, {0.05f, 0.07f, 0.18f, 0.78f})
+    PageBuilder::Card(panel, "Card", {0, 380}, {900, 300}, {0.05f, 0.07f, 0.18f, 0.78f})
         .GetComponent<eng::ui::Image>()
         ->SetRaycastTarget(false);
-    auto& headline = PageBuilder::AddText(panel, "Headline", PanelHeadline(i), {0, -270},
+    auto& headline = PageBuilder::AddText(panel, "Headline", PanelHeadline(i), {0, 440},
                                           {860, 130}, 104, PageBuilder::kWhite);
     headline.SetOutline(true);
-    PageBuilder::AddText(panel, "Hint", PanelHint(i), {0, -390}, {860, 80}, 46, PageBuilder::kGold);
+    PageBuilder::AddText(panel, "Hint", PanelHint(i), {0, 320}, {860, 80}, 46, PageBuilder::kGold);
     // a finger tapping inside a ripple, under the card
     const glm::vec2 at{0, -640};
     auto& ring =
