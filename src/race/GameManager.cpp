@@ -173,11 +173,14 @@ void GameManager::RankCalcs() {
     race::RankInput in;
     if (race::Player* p = ref.Get(); p && p->_rHandler) {
       const race::RouteHandler& route = *p->_rHandler;
-      const int next = std::min(p->currentPoint + 1, route.Count() - 1);
+      const int last = route.Count() - 1;
       in.currentPoint = p->currentPoint;
-      if (next >= 0 && route.pathObjects[next]) {
-        in.distToNext = glm::distance(p->transform().position(), route.pathObjects[next]->position());
-      }
+      // On the last stretch there is no path object ahead; the last path object itself lies
+      // behind the runners, so the finish point (its waypoint) decides who leads there.
+      const eng::Transform* ahead = p->currentPoint < last
+                                        ? route.pathObjects[p->currentPoint + 1].Get()
+                                        : route.Waypoint(last);
+      if (ahead) in.distToNext = glm::distance(p->transform().position(), ahead->position());
     }
     rankInputs_.push_back(in);
   }
