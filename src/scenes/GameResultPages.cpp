@@ -50,6 +50,19 @@ class Page3Content : public eng::ComponentT<Page3Content> {
   }
 };
 
+// The fail page's CONTINUE, the way into the fail flow (ShowFail). It shows only when the fail
+// page replaces the HUD, i.e. when the race controller's own failure opened it; when the fail
+// flow brings the page up with the race's results (from the try-again page) that choice is made.
+class FailPageContinue : public eng::ComponentT<FailPageContinue> {
+ public:
+  eng::Ref<UiHandler> controller;
+  eng::Ref<GameObject> continueBtn;
+
+  void OnEnable() override {
+    if (continueBtn) continueBtn->SetActive(controller && controller->lastPageIndex == 0);
+  }
+};
+
 eng::ui::Text& BigValue(GameObject& parent, const char* name, glm::vec2 pos) {
   auto& value = PB::AddText(parent, name, "0", pos, {600, 130}, 120, PB::kGold);
   value.SetOutline(true);
@@ -193,6 +206,14 @@ GameObject& BuildFailPage(GameObject& canvas, UiHandler& c) {
   Bind(skip, [ref] { if (ref) ref->SkipLevel(); });
   skip.gameObject().SetActive(false);
   c.skipLevel = &skip.gameObject();
+  // Same spot as the skip button: that one shows only on the results the fail flow brings.
+  // A play icon and no "AD" tag: the fail flow itself shows no advert.
+  auto& resume = IconLabelButton(panel, "ContinueBtn", "CONTINUE", SpriteShape::Play, {0, -375},
+                                 {600, 120}, PB::kGreen);
+  Bind(resume, [ref] { if (ref) ref->ShowFail(""); });
+  auto& gate = page.AddComponent<FailPageContinue>();
+  gate.controller = &c;
+  gate.continueBtn = &resume.gameObject();
   auto& retry = IconLabelButton(page, "RetryBtn", "RETRY", SpriteShape::Arrow, {0, -480},
                                 {640, 170}, PB::kOrange);
   Bind(retry, [ref] { if (ref) ref->OnlyRetry(); });
@@ -203,7 +224,7 @@ GameObject& BuildFailPage(GameObject& canvas, UiHandler& c) {
                  .bottom = {&retry.gameObject(), &home.gameObject()},
                  .fade = {&wallet},
                  .scale = {&panel},
-                 .buttons = {&skip, &retry, &home}});
+                 .buttons = {&skip, &resume, &retry, &home}});
   return page;
 }
 

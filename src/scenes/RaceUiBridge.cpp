@@ -3,7 +3,6 @@
 #include "engine/tween/Tween.h"
 #include "race/GameManager.h"
 #include "race/Timer.h"
-#include "ui/UiHandler.h"
 
 namespace scenes {
 namespace {
@@ -57,13 +56,7 @@ void RaceUiBridge::FadeOutGame() {
 }
 
 void RaceUiBridge::ShowPageFun(int page, float delay) {
-  if (!controller) return;
-  // A lost race offers the try-again page with its countdown before the fail page.
-  if (auto* race = dynamic_cast<BaseGame::UiHandler*>(controller.Get()); race && page == 1) {
-    race->StartRoutine("ShowTryAgainAfterLoss", race->ShowTryAgainAfterLoss(delay));
-    return;
-  }
-  controller->ShowPage(page, delay);
+  if (controller) controller->ShowPage(page, delay);
 }
 
 void RaceUiBridge::ShowScores() {

@@ -172,13 +172,4 @@ void UiHandler::OpenLink(const std::string& _appId) {
   eng::Platform::Get().OpenURL(QorBridge::urlPlayStore + _appId);
 }
 
-eng::Routine UiHandler::ShowTryAgainAfterLoss(float delay) {
-  currentPageIndex = 1;
-  ClosePages();
-  co_await eng::WaitSeconds(delay);
-  ++totalFails;
-  startTimer = true;
-  OpenTryAgainPage();
-}
-
 }  // namespace BaseGame

@@ -56,10 +56,6 @@ class UiHandler : public eng::ComponentT<UiHandler, UIHandlerBase> {
   /// The app store's details page of `_appId`.
   void OpenLink(const std::string& _appId);
 
-  /// What the race controller's failure opens in this scene: the try-again page with the
-  /// continue countdown, `delay` seconds after the pages close.
-  eng::Routine ShowTryAgainAfterLoss(float delay);
-
   /// Number of levels in the race (the race controller's level list), 0 without a race.
   static int LevelCount();
 

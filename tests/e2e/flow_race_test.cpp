@@ -1,6 +1,7 @@
-// The race scene's result flows in-process: a lost race's countdown expires into the fail page
-// once and pays the race's coins; skipping at the last level does nothing while a skip earlier
-// moves on a level; retry on level 1 replays it; next at the last level shows the popup.
+// The race scene's result flows in-process: a lost race opens the fail page, whose CONTINUE
+// leads through the try-again countdown into the fail page once, paying the race's coins; skipping
+// at the last level does nothing while a skip earlier moves on a level; retry on level 1 replays
+// it; next at the last level shows the popup.
 
 #include <filesystem>
 #include <fstream>
@@ -8,9 +9,9 @@
 #include "RaceFixture.h"
 #include "progress/LevelSelectionHandler.h"
 #include "progress/StoreManager.h"
+#include "services/FakeAdNetworkForFlow.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/QorBridge.h"
-#include "services/FakeAdNetworkForFlow.h"
 #include "ui/UiHandler.h"
 
 namespace {
@@ -36,33 +37,58 @@ class FlowRace : public RaceFixture {
   static int Counter() { return eng::Prefs::GetInt(GameEnums::levelsCompleted, 1); }
 };
 
+// The fail page's CONTINUE, once it takes taps.
+eng::ui::Button* ContinueButton() {
+  auto* page = UiHandler::Instance->pages[1].Get();
+  auto* obj = page ? page->FindChild("Panel")->FindChild("ContinueBtn") : nullptr;
+  return obj ? obj->GetComponent<eng::ui::Button>() : nullptr;
+}
+
 TEST_F(FlowRace, ALostRaceCountsDownIntoTheFailPageOnceAndPaysTheRaceCoins) {
   // A flat course whose coins lie on the way; the computer runners are faster.
   const fs::path root = fs::temp_directory_path() / ("pd_flow_" + std::to_string(::getpid()));
   fs::create_directories(root / "levels");
   for (int n : {1, 2})
     std::ofstream(root / "levels" / ("level" + std::to_string(n) + ".json"))
-        << R"({"level": )" << n
-        << R"(, "aiCount": 2, "aiSpeeds": [3.2, 3.4], "playerSpeed": 2.2,
+        << R"({"level": )" << n << R"(, "aiCount": 2, "aiSpeeds": [3.2, 3.4], "playerSpeed": 2.2,
               "route": [{"length": 6}, {"length": 6}, {"length": 6}]})";
   race::SetContentDir(root.string());
-  StartRace(2);
-  ASSERT_TRUE(RunUntil([] { return PageOpen(3); }, 40)) << "no try-again page after the loss";
-  EXPECT_TRUE(UiHandler::Instance->startTimer);
-  GameManager::coinsCollected = 60;  // as if picked up on the way
-  const int before = StoreManager::GetCoins();
-  int failOpenings = 0;
-  bool wasOpen = false;
-  for (int i = 0; i < 60 * 12; ++i) {
-    Frame();
-    if (PageOpen(1) && !wasOpen) ++failOpenings;
-    wasOpen = PageOpen(1);
+  // An odd fail continues at once; an even one opens the try-again page.
+  for (int earlierFails : {0, 1}) {
+    SCOPED_TRACE(earlierFails);
+    StartRace(2);
+    GameManager::coinsCollected = 0;
+    const int before = StoreManager::GetCoins();
+    ASSERT_TRUE(RunUntil([] { return PageOpen(1); }, 40)) << "no fail page after the loss";
+    EXPECT_FALSE(PageOpen(3));
+    EXPECT_FALSE(UiHandler::Instance->startTimer) << "the race's own failure runs no countdown";
+    ASSERT_TRUE(RunUntil([] { return ContinueButton() && ContinueButton()->interactable(); }, 3));
+    EXPECT_TRUE(ContinueButton()->gameObject().activeInHierarchy());
+    UiHandler::Instance->totalFails = earlierFails;
+    GameManager::coinsCollected = 60;  // as if picked up on the way
+    ContinueButton()->onClick.Invoke();
+    if (earlierFails == 0) {
+      EXPECT_TRUE(RunUntil([] { return PageOpen(0) && !PageOpen(1); }, 2)) << "continued at once";
+      EXPECT_FALSE(PageOpen(3));
+      EXPECT_EQ(StoreManager::GetCoins(), before) << "no results on that path";
+      continue;
+    }
+    ASSERT_TRUE(RunUntil([] { return PageOpen(3) && !PageOpen(1); }, 2)) << "no try-again page";
+    EXPECT_TRUE(UiHandler::Instance->startTimer);
+    int failOpenings = 0;
+    bool wasOpen = false;
+    for (int i = 0; i < 60 * 12; ++i) {
+      Frame();
+      if (PageOpen(1) && !wasOpen) ++failOpenings;
+      wasOpen = PageOpen(1);
+    }
+    EXPECT_EQ(failOpenings, 1);
+    EXPECT_TRUE(PageOpen(1));
+    EXPECT_FALSE(PageOpen(3));
+    EXPECT_EQ(StoreManager::GetCoins(), before + 60);
+    EXPECT_FALSE(ContinueButton()->gameObject().activeSelf()) << "the choice was made";
+    EXPECT_FALSE(UiHandler::Instance->skipLevel->activeSelf()) << "only from the third fail";
   }
-  EXPECT_EQ(failOpenings, 1);
-  EXPECT_TRUE(PageOpen(1));
-  EXPECT_FALSE(PageOpen(3));
-  EXPECT_EQ(StoreManager::GetCoins(), before + 60);
-  EXPECT_FALSE(UiHandler::Instance->skipLevel->activeSelf()) << "only from the third fail";
   fs::remove_all(root);
 }
 

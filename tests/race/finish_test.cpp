@@ -73,9 +73,9 @@ TEST_F(Finish, ArrivalOrderDecidesPodiumPoseStarsAndPage) {
       EXPECT_TRUE(vibrations.empty());
     } else {
       EXPECT_EQ(GameManager::totalCompletes, 0);
-      // the fail path opens 3 s later (the page controller offers the try-again page first)
-      EXPECT_NEAR(SecondsUntil([] { return PageOpen(1) || PageOpen(3); }, 4), 3.0f, 0.05f);
-      EXPECT_FALSE(PageOpen(2));
+      // the fail page opens 3 s later, without the try-again page or its countdown
+      EXPECT_NEAR(SecondsUntil([] { return PageOpen(1); }, 4), 3.0f, 0.05f);
+      EXPECT_FALSE(PageOpen(2) || PageOpen(3));
       ASSERT_EQ(vibrations.size(), 1u);
       EXPECT_EQ(vibrations[0].args["ms"], 200);
     }
