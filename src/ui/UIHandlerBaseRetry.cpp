@@ -44,12 +44,16 @@ void UIHandlerBase::Fail() {
       OpenTryAgainPage();
     return;
   }
-  if (GameManager::alwaysResume) {
+  // Continuing at once only makes sense while the race still runs: after the finish it would
+  // bring back the HUD of a race that is over, with nothing left to play, so the try-again page
+  // opens instead.
+  const bool raceCanContinue = GameManager::gameActive;
+  if (GameManager::alwaysResume && raceCanContinue) {
     ContinueGame();
     return;
   }
   eng::Log::Info("totalFails : {}", totalFails);
-  if (totalFails % 2 == 1)
+  if (totalFails % 2 == 1 && raceCanContinue)
     ContinueGame();
   else
     OpenTryAgainPage();

@@ -1,5 +1,5 @@
 #pragma once
-// The built program in driver mode as a child process, for the flow tests: JSON commands in,
+// The built program as a child process for end-to-end tests: in driver mode JSON commands in,
 // one reply line out; and a temporary data folder.
 
 #include <spawn.h>

@@ -53,7 +53,7 @@ TEST_F(FlowRace, ALostRaceCountsDownIntoTheFailPageOnceAndPaysTheRaceCoins) {
         << R"({"level": )" << n << R"(, "aiCount": 2, "aiSpeeds": [3.2, 3.4], "playerSpeed": 2.2,
               "route": [{"length": 6}, {"length": 6}, {"length": 6}]})";
   race::SetContentDir(root.string());
-  // An odd fail continues at once; an even one opens the try-again page.
+  // The race is over, so an odd fail cannot continue at once: both open the try-again page.
   for (int earlierFails : {0, 1}) {
     SCOPED_TRACE(earlierFails);
     StartRace(2);
@@ -62,17 +62,12 @@ TEST_F(FlowRace, ALostRaceCountsDownIntoTheFailPageOnceAndPaysTheRaceCoins) {
     ASSERT_TRUE(RunUntil([] { return PageOpen(1); }, 40)) << "no fail page after the loss";
     EXPECT_FALSE(PageOpen(3));
     EXPECT_FALSE(UiHandler::Instance->startTimer) << "the race's own failure runs no countdown";
+    EXPECT_EQ(StoreManager::GetCoins(), before) << "no results on the race's own fail path";
     ASSERT_TRUE(RunUntil([] { return ContinueButton() && ContinueButton()->interactable(); }, 3));
     EXPECT_TRUE(ContinueButton()->gameObject().activeInHierarchy());
     UiHandler::Instance->totalFails = earlierFails;
     GameManager::coinsCollected = 60;  // as if picked up on the way
     ContinueButton()->onClick.Invoke();
-    if (earlierFails == 0) {
-      EXPECT_TRUE(RunUntil([] { return PageOpen(0) && !PageOpen(1); }, 2)) << "continued at once";
-      EXPECT_FALSE(PageOpen(3));
-      EXPECT_EQ(StoreManager::GetCoins(), before) << "no results on that path";
-      continue;
-    }
     ASSERT_TRUE(RunUntil([] { return PageOpen(3) && !PageOpen(1); }, 2)) << "no try-again page";
     EXPECT_TRUE(UiHandler::Instance->startTimer);
     int failOpenings = 0;

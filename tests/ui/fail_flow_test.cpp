@@ -1,5 +1,5 @@
-// The fail decision and the ways out: odd fails continue at once, even ones open the try-again
-// page with the countdown; the skip button from the third fail on level 2 or later; Retry and
+// The fail decision and the ways out: while the race runs odd fails continue at once, even ones
+// (and every fail once the race is over) open the try-again page with the countdown; the skip button from the third fail on level 2 or later; Retry and
 // GoMenu load the menu with their start pages.
 
 #include <gtest/gtest.h>
@@ -21,11 +21,15 @@ class FailFlowTest : public test::PageFixture {
     ui->TryAgainTypes.push_back(panel);
     ui->skipLevel = &eng::GameObject::Create("Skip", ui->pages[1].Get());
   }
-  void TearDown() override { LevelSelectionHandler::currentLevel = 1; }
+  void TearDown() override {
+    LevelSelectionHandler::currentLevel = 1;
+    BaseGame::GameManager::gameActive = false;
+  }
   eng::GameObject* panel = nullptr;
 };
 
 TEST_F(FailFlowTest, OddFailsContinueAtOnceAndEvenOnesOpenTheTryAgainPage) {
+  BaseGame::GameManager::gameActive = true;  // a race under way
   ui->Fail();
   Frames(2);
   EXPECT_EQ(OpenPages(), std::vector<int>{0});
@@ -40,6 +44,12 @@ TEST_F(FailFlowTest, OddFailsContinueAtOnceAndEvenOnesOpenTheTryAgainPage) {
   Frames(2);
   EXPECT_EQ(OpenPages(), std::vector<int>{0});
   EXPECT_FLOAT_EQ(ui->timerVal, 5);
+
+  BaseGame::GameManager::gameActive = false;  // the race is over: nothing to continue
+  ui->Fail();
+  Frames(2);
+  EXPECT_EQ(ui->totalFails, 3);
+  EXPECT_EQ(OpenPages(), std::vector<int>{3});
 }
 
 TEST_F(FailFlowTest, TheSkipButtonShowsFromTheThirdFailOnLaterLevels) {
