@@ -66,7 +66,9 @@ void QuadBatch::Add(const Quad& q, GLuint texture, GLuint sampler, bool additive
   sampler_ = sampler;
   additive_ = additive;
   glm::vec4 shape(static_cast<float>(q.shape), q.cornerRadius, q.thickness, q.aspect);
-  glm::vec4 fill(static_cast<float>(q.fillMethod), q.fillAmount, q.fillFromEnd ? 1.0f : 0.0f,
+  // z packs the direction (bit 0) and the radial origin (the rest).
+  glm::vec4 fill(static_cast<float>(q.fillMethod), q.fillAmount,
+                 static_cast<float>((q.fillFromEnd ? 1 : 0) + 2 * q.fillOrigin),
                  static_cast<float>(static_cast<int>(q.kind)));
   const glm::vec2 local[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   const glm::vec2 uv[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};

@@ -26,6 +26,7 @@ struct Quad {
   int fillMethod = 0;   // ui::FillMethod
   float fillAmount = 1.0f;
   bool fillFromEnd = false;
+  int fillOrigin = 0;  // radial: 0 bottom, 1 right, 2 top, 3 left
 };
 
 class QuadBatch {

@@ -215,13 +215,17 @@ vec2 Shape(int id, vec2 p, vec2 halfSize, float corner, float thickness) {
 bool Filled(vec2 local, vec2 p) {
   int method = int(vFill.x + 0.5);
   float amount = vFill.y;
-  bool fromEnd = vFill.z > 0.5;
+  int bits = int(vFill.z + 0.5);
+  bool fromEnd = (bits % 2) == 1;
+  int origin = bits / 2;
   if (method == 0 || amount >= 1.0) return true;
   if (amount <= 0.0) return false;
   if (method == 1) return fromEnd ? local.x >= 1.0 - amount : local.x <= amount;
   if (method == 2) return fromEnd ? local.y >= 1.0 - amount : local.y <= amount;
-  // Radial: from twelve o'clock, clockwise (counter-clockwise from the end).
-  float t = fract(atan(p.x, p.y) / 6.2831853 + 1.0);
+  // Radial: from the origin (bottom, right, top or left), clockwise (counter-clockwise from the
+  // end); t is measured in turns clockwise from twelve o'clock, then from the origin.
+  float start = origin == 0 ? 0.5 : origin == 1 ? 0.25 : origin == 2 ? 0.0 : 0.75;
+  float t = fract(atan(p.x, p.y) / 6.2831853 + 1.0 - start);
   return fromEnd ? 1.0 - t <= amount : t <= amount;
 }
 

@@ -93,6 +93,7 @@ void GlRenderer::DrawUi(glm::ivec2 size) {
     q.fillMethod = static_cast<int>(item.fill);
     q.fillAmount = item.fill == ui::FillMethod::None ? 1.0f : item.fillAmount;
     q.fillFromEnd = item.fillFromEnd;
+    q.fillOrigin = item.fillOrigin;
     GLuint texture = cache_.White();
     if (item.sprite) {
       q.color *= item.sprite->tint;
