@@ -15,6 +15,7 @@
 #include "race/LogText.h"
 #include "race/RouteHandler.h"
 #include "race/RunnerAnim.h"
+#include "race/Steering.h"
 
 namespace race {
 
@@ -55,13 +56,9 @@ void Player::OnStart() {
 }
 
 void Player::CalcDirection() {
-  if (!currentPathObject) {
-    _direction = glm::vec3(0.0f);
-    return;
-  }
-  const glm::vec3 d = currentPathObject->position() - transform().position();
-  const float len = glm::length(d);
-  _direction = len > 0.00001f ? d / len : glm::vec3(0.0f);
+  _direction = currentPathObject
+                   ? DirectionTowards(transform().position(), currentPathObject->position())
+                   : glm::vec3(0.0f);
 }
 
 void Player::OnFixedStep() {
@@ -91,15 +88,10 @@ void Player::OnFixedStep() {
 }
 
 void Player::TurnBody(float t) {
-  if (!_rBody || glm::length(_direction) < 0.00001f) return;
+  if (!_rBody) return;
   glm::vec3 flat(_direction.x, 0.0f, _direction.z);
   if (glm::length(flat) < 0.00001f) return;  // a straight climb has no heading to turn to
-  eng::Transform& body = _rBody->transform();
-  const eng::Quat target = eng::LookRotation(_direction, glm::vec3(0, 1, 0));
-  eng::Quat q = glm::slerp(body.rotation(), target, glm::clamp(t * speed * 5.0f, 0.0f, 1.0f));
-  q.x = 0;
-  q.z = 0;
-  if (q.w * q.w + q.y * q.y > 1e-12f) body.SetRotation(glm::normalize(q));
+  TurnBodyTowards(_rBody->transform(), _direction, t * speed * 5.0f);
 }
 
 void Player::ReachWaypoint() {

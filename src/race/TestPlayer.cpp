@@ -6,6 +6,7 @@
 #include "race/GameManager.h"
 #include "race/RouteHandler.h"
 #include "race/RunnerAnim.h"
+#include "race/Steering.h"
 
 namespace race {
 
@@ -15,13 +16,9 @@ void TestPlayer::OnStart() {
 }
 
 void TestPlayer::CalcDirection() {
-  if (!currentPathObject) {
-    _direction = glm::vec3(0.0f);
-    return;
-  }
-  const glm::vec3 d = currentPathObject->position() - transform().position();
-  const float len = glm::length(d);
-  _direction = len > 0.00001f ? d / len : glm::vec3(0.0f);
+  _direction = currentPathObject
+                   ? DirectionTowards(transform().position(), currentPathObject->position())
+                   : glm::vec3(0.0f);
 }
 
 void TestPlayer::OnFixedStep() {
@@ -40,13 +37,8 @@ void TestPlayer::OnFixedStep() {
 }
 
 void TestPlayer::TurnBody(float t) {
-  if (!_rigidBody || glm::length(_direction) < 0.00001f) return;
-  eng::Transform& body = _rigidBody->transform();
-  const eng::Quat target = eng::LookRotation(_direction, glm::vec3(0, 1, 0));
-  eng::Quat q = glm::slerp(body.rotation(), target, glm::clamp(t * speed * 5.0f, 0.0f, 1.0f));
-  q.x = 0;
-  q.z = 0;
-  if (q.w * q.w + q.y * q.y > 1e-12f) body.SetRotation(glm::normalize(q));
+  if (!_rigidBody) return;
+  TurnBodyTowards(_rigidBody->transform(), _direction, t * speed * 5.0f);
 }
 
 void TestPlayer::ReachWaypoint() {
