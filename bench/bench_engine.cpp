@@ -29,8 +29,9 @@ void BM_FramePerObject(benchmark::State& state) {
   engine.Frame(1.0f / 60);
   for (auto _ : state) engine.Frame(1.0f / 60);
   state.SetItemsProcessed(state.iterations() * n);
-  state.counters["ns_per_object"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_object"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * n),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Baseline: the same work as plain virtual calls on a vector, without the engine.
@@ -45,8 +46,9 @@ void BM_BareLoopPerObject(benchmark::State& state) {
       benchmark::DoNotOptimize(s->angle);
     }
   state.SetItemsProcessed(state.iterations() * n);
-  state.counters["ns_per_object"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_object"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * n),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 }  // namespace
 

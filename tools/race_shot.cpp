@@ -20,7 +20,8 @@
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: race_shot LEVEL SECONDS out.png [--idle] [--width W --height H]\n");
+    std::fprintf(stderr,
+                 "usage: race_shot LEVEL SECONDS out.png [--idle] [--width W --height H]\n");
     return 2;
   }
   const int level = std::atoi(argv[1]);

@@ -28,8 +28,8 @@ void OnSignal(int) { RequestQuit(); }
 bool Prepare(const RunOptions& o) {
   if (!o.logFile.empty() && !eng::Log::OpenFile(o.logFile)) return false;
   const bool fixedFrames = o.headless || o.drive;
-  const auto clockSeed = static_cast<std::uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
+  const auto clockSeed =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   eng::Random::Seed(o.seed ? *o.seed : fixedFrames ? 0 : clockSeed);
   eng::Platform::SetDataFolder(o.dataDir.empty() ? eng::Platform::DefaultDataFolder() : o.dataDir);
   eng::Prefs::Open(eng::Platform::DataFolder());

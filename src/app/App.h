@@ -4,4 +4,4 @@
 namespace app {
 /// Runs the program; returns the process exit status.
 int Main(int argc, char** argv);
-}
+}  // namespace app

@@ -12,7 +12,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   cli.add_option("--data-dir", o.dataDir, "Folder for save data (default: the per-user folder)");
   cli.add_option("--seed", o.seed, "Seed of the random source");
   cli.add_flag("--headless", o.headless, "No window and no sound; fixed frame length of 1/60 s");
-  cli.add_option("--seconds", o.seconds, "Seconds to run, then exit")->check(CLI::NonNegativeNumber);
+  cli.add_option("--seconds", o.seconds, "Seconds to run, then exit")
+      ->check(CLI::NonNegativeNumber);
   cli.add_option("--input", o.inputFile, "Scripted input: JSON lines (see docs/driver.md)")
       ->check(CLI::ExistingFile);
   cli.add_option("--state-out", o.stateOut, "Write a JSON dump of the final state to FILE");

@@ -152,17 +152,22 @@ json Driver::Click(const json& cmd) {
 
 json Driver::AppEvent(const json& cmd, bool focus) {
   const bool value = BoolMember(cmd, "value");
-  if (focus) engine_.QueueFocus(value);
-  else engine_.QueuePause(value);
+  if (focus)
+    engine_.QueueFocus(value);
+  else
+    engine_.QueuePause(value);
   return Frames(1);
 }
 
 json Driver::Load(const json& cmd) {
   const json& scene = Member(cmd, "scene");
   bool ok = false;
-  if (scene.is_string()) ok = engine_.LoadScene(scene.get<std::string>());
-  else if (scene.is_number_integer()) ok = engine_.LoadScene(scene.get<int>());
-  else Fail("\"scene\" must be a name or a build position");
+  if (scene.is_string())
+    ok = engine_.LoadScene(scene.get<std::string>());
+  else if (scene.is_number_integer())
+    ok = engine_.LoadScene(scene.get<int>());
+  else
+    Fail("\"scene\" must be a name or a build position");
   if (!ok) Fail("no such scene: " + scene.dump());
   return Frames(1);
 }

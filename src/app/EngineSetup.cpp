@@ -44,7 +44,8 @@ void InstallPlatformServices(const RunOptions& options) {
   if (Headless(options))
     eng::Platform::Install(std::make_unique<platform::HeadlessPlatform>());
   else
-    eng::Platform::Install(std::make_unique<platform::DesktopServices>(eng::Platform::DataFolder()));
+    eng::Platform::Install(
+        std::make_unique<platform::DesktopServices>(eng::Platform::DataFolder()));
 }
 
 void InstallEngineSystems(eng::Engine& engine, const RunOptions& options) {

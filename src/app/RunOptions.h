@@ -16,10 +16,10 @@ struct RunOptions {
   std::string stateOut;               // JSON dump of the final state
   std::string screenshot;             // picture of the last frame (needs a window)
   std::string logFile;
-  bool drive = false;                 // JSON commands on stdin, replies on stdout
-  std::string fontFile;               // empty: found through fontconfig
-  std::string startScene;             // empty: build position 0; else a scene name or position
-  int width = 0;                      // screen size in pixels; 0: the loop's default
+  bool drive = false;      // JSON commands on stdin, replies on stdout
+  std::string fontFile;    // empty: found through fontconfig
+  std::string startScene;  // empty: build position 0; else a scene name or position
+  int width = 0;           // screen size in pixels; 0: the loop's default
   int height = 0;
 
   /// Frame length of headless and driven runs.

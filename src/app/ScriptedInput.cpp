@@ -25,8 +25,8 @@ std::string Check(const nlohmann::json& j) {
   if (events != 1) return "each line needs exactly one of tap, key, click, focus, pause";
   if (j.contains("tap") && !(j["tap"].is_array() && j["tap"].size() == 2))
     return "\"tap\" must be [x, y]";
-  if (j.contains("key") && (!j["key"].is_string() ||
-                            eng::KeyFromName(j["key"].get<std::string>()) == eng::Key::None))
+  if (j.contains("key") &&
+      (!j["key"].is_string() || eng::KeyFromName(j["key"].get<std::string>()) == eng::Key::None))
     return "unknown key";
   if (j.contains("click") && !j["click"].is_string() &&
       !(j["click"].is_object() && (j["click"].contains("name") || j["click"].contains("label"))))

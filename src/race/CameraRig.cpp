@@ -29,8 +29,8 @@ void CameraRig::OnLateUpdate() {
   const glm::vec3 want = Desired();
   const float a = Blend(followSharpness, dt);
   const float h = Blend(heightSharpness, dt);
-  transform().SetPosition({pos.x + (want.x - pos.x) * a, pos.y + (want.y - pos.y) * h,
-                           pos.z + (want.z - pos.z) * a});
+  transform().SetPosition(
+      {pos.x + (want.x - pos.x) * a, pos.y + (want.y - pos.y) * h, pos.z + (want.z - pos.z) * a});
   focus_ += (target->position() + lookAhead - focus_) * a;
   transform().LookAt(focus_);
 }

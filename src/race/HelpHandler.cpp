@@ -92,8 +92,8 @@ void HelpHandler::BuildPanels(eng::GameObject& hud) {
     PageBuilder::Card(panel, "Card", {0, 380}, {900, 300}, {0.05f, 0.07f, 0.18f, 0.78f})
         .GetComponent<eng::ui::Image>()
         ->SetRaycastTarget(false);
-    auto& headline = PageBuilder::AddText(panel, "Headline", PanelHeadline(i), {0, 440},
-                                          {860, 130}, 104, PageBuilder::kWhite);
+    auto& headline = PageBuilder::AddText(panel, "Headline", PanelHeadline(i), {0, 440}, {860, 130},
+                                          104, PageBuilder::kWhite);
     headline.SetOutline(true);
     PageBuilder::AddText(panel, "Hint", PanelHint(i), {0, 320}, {860, 80}, 46, PageBuilder::kGold);
     // a finger tapping inside a ripple, under the card

@@ -9,8 +9,8 @@ TapOutcome DecideTap(const TapState& s) {
   if (s.isGrounded && s.jumps != 1) {
     out.jump = TapJump::Single;
   } else if (s.jumps == 1) {
-    out.jump = (s.doubleJumpHelp && !s.hasDoubleJumpCollider) ? TapJump::GateRefused
-                                                               : TapJump::Double;
+    out.jump =
+        (s.doubleJumpHelp && !s.hasDoubleJumpCollider) ? TapJump::GateRefused : TapJump::Double;
   }
   return out;
 }

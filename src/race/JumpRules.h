@@ -12,7 +12,7 @@ struct TapState {
   bool idle = false;
   bool isGrounded = false;
   int jumps = 0;
-  bool doubleJumpHelp = false;       // the tutorial has shown a double-jump panel in this race
+  bool doubleJumpHelp = false;  // the tutorial has shown a double-jump panel in this race
   bool hasDoubleJumpCollider = false;
 };
 

@@ -89,8 +89,8 @@ bool ParseLevel(const std::string& text, LevelData& out, std::string& error) {
   if (out.aiCount < 0) out.aiCount = 0;
   for (const auto& p : out.props) {
     if (p.at < 0 || p.at >= static_cast<int>(out.route.size())) {
-      error = "prop '" + p.type + "' stands on piece " + std::to_string(p.at) +
-              ", outside the route";
+      error =
+          "prop '" + p.type + "' stands on piece " + std::to_string(p.at) + ", outside the route";
       return false;
     }
   }

@@ -33,10 +33,10 @@ struct RoutePiece {
 /// A prop: a type name for PropFactory, where it stands, and its own fields in `json`.
 struct PropEntry {
   std::string type;
-  std::string name;      // scene object name ("" = the builder's default)
-  int at = 0;            // index of the route piece it stands on
-  glm::vec3 offset{0};   // x across, y above the piece top, z along from the piece's start
-  nlohmann::json json;   // the whole entry, for the builder's own fields
+  std::string name;     // scene object name ("" = the builder's default)
+  int at = 0;           // index of the route piece it stands on
+  glm::vec3 offset{0};  // x across, y above the piece top, z along from the piece's start
+  nlohmann::json json;  // the whole entry, for the builder's own fields
 };
 
 struct LevelTheme {

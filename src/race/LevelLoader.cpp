@@ -58,13 +58,14 @@ struct Builder {
             glm::vec4 color, bool visible = true) {
     const glm::vec3 size = glm::vec3(width, depth, z1 - z0) / kFull;
     const glm::vec3 centre = glm::vec3(0, top - depth / 2, (z0 + z1) / 2) / kFull;
-    eng::GameObject& tile = MakeBox(piece, "Tile", centre, size, visible ? color : glm::vec4(0),
-                                    kStepLayer, true);
+    eng::GameObject& tile =
+        MakeBox(piece, "Tile", centre, size, visible ? color : glm::vec4(0), kStepLayer, true);
     if (visible && depth > 0.3f) {
       // a darker skirt below the bright top slab
-      eng::GameObject& skirt = MakeBox(piece, "Skirt", centre - glm::vec3(0, 0.12f, 0) / kFull,
-                                       size * glm::vec3(0.98f, 1, 0.98f) - glm::vec3(0, 0.24f, 0) / kFull,
-                                       ParseColor(data.theme.side), 0, false);
+      eng::GameObject& skirt =
+          MakeBox(piece, "Skirt", centre - glm::vec3(0, 0.12f, 0) / kFull,
+                  size * glm::vec3(0.98f, 1, 0.98f) - glm::vec3(0, 0.24f, 0) / kFull,
+                  ParseColor(data.theme.side), 0, false);
       (void)skirt;
       tile.transform().SetLocalScale({size.x, 0.24f / kFull, size.z});
       tile.transform().SetLocalPosition(glm::vec3(0, top - 0.12f, (z0 + z1) / 2) / kFull);
@@ -98,7 +99,8 @@ struct Builder {
     const glm::vec4 wood = ParseColor("#8d5524");
     for (float x : {-0.45f, 0.45f}) {
       MakeDecor(ladder, "Rail", static_cast<int>(eng::PrimitiveType::Box),
-                glm::vec3(x, h / 2, kLadderAt) / kFull, glm::vec3(0.08f, h + 0.4f, 0.08f) / kFull, wood);
+                glm::vec3(x, h / 2, kLadderAt) / kFull, glm::vec3(0.08f, h + 0.4f, 0.08f) / kFull,
+                wood);
     }
     for (float y = 0.3f; y < h; y += 0.35f) {
       MakeDecor(ladder, "Rung", static_cast<int>(eng::PrimitiveType::Box),
@@ -123,7 +125,8 @@ struct Builder {
     Tile(*piece, p.width, 0, p.length, 0, h + p.thickness, PathColor());
     MakeTrigger(*piece, "ladderTriggerExit", glm::vec3(0, 0.6f, 0.4f) / kFull,
                 glm::vec3(p.width, 1.2f, 0.3f) / kFull);
-    MakeTrigger(*piece, "ladderTriggerExit2", glm::vec3(0, 0.6f, std::min(1.6f, p.length - 0.3f)) / kFull,
+    MakeTrigger(*piece, "ladderTriggerExit2",
+                glm::vec3(0, 0.6f, std::min(1.6f, p.length - 0.3f)) / kFull,
                 glm::vec3(p.width, 1.2f, 0.3f) / kFull);
     pieceAnchors.push_back(&handler.pathObjects.back()->gameObject());
     cur.z = tz + p.length;
@@ -136,9 +139,10 @@ struct Builder {
     // an unseen rail carries the runner; the rope above is what the player sees
     Tile(*piece, 0.8f, 0, p.length, 0, 0.1f, glm::vec4(0), false);
     const glm::vec4 rope = ParseColor("#f1e3c8");
-    eng::GameObject& line = MakeDecor(*piece, "Rope", static_cast<int>(eng::PrimitiveType::Cylinder),
-                                      glm::vec3(0, 1.5f, p.length / 2) / kFull,
-                                      glm::vec3(0.07f, p.length / 2 + 0.3f, 0.07f) / kFull, rope);
+    eng::GameObject& line =
+        MakeDecor(*piece, "Rope", static_cast<int>(eng::PrimitiveType::Cylinder),
+                  glm::vec3(0, 1.5f, p.length / 2) / kFull,
+                  glm::vec3(0.07f, p.length / 2 + 0.3f, 0.07f) / kFull, rope);
     line.transform().SetLocalEulerAngles({90, 0, 0});
     for (float pz : {-0.3f, p.length + 0.3f}) {
       MakeDecor(*piece, "RopePost", static_cast<int>(eng::PrimitiveType::Cylinder),
@@ -157,13 +161,15 @@ struct Builder {
 void BuildPodiums(const LevelData& data, eng::GameObject& root, Level& level, glm::vec3 end) {
   eng::GameObject& area = eng::GameObject::Create("Podiums", &root);
   area.transform().SetLocalPosition(end + glm::vec3(0, 0, 1.6f));
-  MakeBox(area, "PodiumBase", {0, -0.25f, 0}, {4.6f, 0.5f, 2.6f}, ParseColor(data.theme.side), kStepLayer, true);
+  MakeBox(area, "PodiumBase", {0, -0.25f, 0}, {4.6f, 0.5f, 2.6f}, ParseColor(data.theme.side),
+          kStepLayer, true);
   struct Spec {
     const char* name;
     float x, h;
     const char* color;
   };
-  const Spec specs[] = {{"Podium 1", 0, 0.9f, "#ffd166"}, {"Podium 2", -1.3f, 0.6f, "#ced4da"},
+  const Spec specs[] = {{"Podium 1", 0, 0.9f, "#ffd166"},
+                        {"Podium 2", -1.3f, 0.6f, "#ced4da"},
                         {"Podium 3", 1.3f, 0.35f, "#e09f3e"}};
   for (const Spec& s : specs) {
     eng::GameObject& podium = eng::GameObject::Create(s.name, &area);

@@ -41,8 +41,9 @@ eng::GameObject* BuildTrigger(const PropContext& ctx) {
 eng::GameObject* BuildCoin(const PropContext& ctx) {
   eng::GameObject& coin = eng::GameObject::Create(ctx.NameOr("Coin"), &ctx.parent);
   coin.transform().SetLocalPosition(ctx.localPosition + glm::vec3(0, 0.6f, 0));
-  eng::GameObject& look = MakeDecor(coin, "CoinMesh", static_cast<int>(eng::PrimitiveType::Cylinder),
-                                    {0, 0, 0}, {0.45f, 0.04f, 0.45f}, ParseColor("#ffc93c"));
+  eng::GameObject& look =
+      MakeDecor(coin, "CoinMesh", static_cast<int>(eng::PrimitiveType::Cylinder), {0, 0, 0},
+                {0.45f, 0.04f, 0.45f}, ParseColor("#ffc93c"));
   look.transform().SetLocalEulerAngles({90, 0, 0});
   auto& mat = look.GetComponent<eng::MeshRenderer>()->material();
   mat.specular = 0.9f;
@@ -107,7 +108,8 @@ eng::GameObject& MakeDecor(eng::GameObject& parent, const std::string& name, int
 }
 
 void RegisterBuiltinProps() {
-  PropFactory::Register("step", [](const PropContext& c) { return BuildBlock(c, "Step", kStepLayer); });
+  PropFactory::Register("step",
+                        [](const PropContext& c) { return BuildBlock(c, "Step", kStepLayer); });
   PropFactory::Register("block", [](const PropContext& c) { return BuildBlock(c, "Block", 0); });
   PropFactory::Register("trigger", BuildTrigger);
   PropFactory::Register("coin", BuildCoin);

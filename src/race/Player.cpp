@@ -25,9 +25,7 @@ void Player::SetAnimBool(const char* name, bool value) {
 
 bool Player::GetAnimBool(const char* name) const { return AnimGetBool(_animator.Get(), name); }
 
-void Player::SetAnimTrigger(const char* name) {
-  AnimSetTrigger(_animator.Get(), name);
-}
+void Player::SetAnimTrigger(const char* name) { AnimSetTrigger(_animator.Get(), name); }
 
 void Player::OnStart() {
   if (_rBody) _animator = FindAnimator(_rBody->gameObject());
@@ -139,7 +137,8 @@ bool Player::SomeThingInFront() {
   const eng::Transform& body = _rBody->transform();
   eng::RaycastHit hit;
   if (isAi) {
-    const int mask = _stepLayerMask | _obstacleLayerMask | _dangerLayerMask | _obstacleOnlyLayerMask;
+    const int mask =
+        _stepLayerMask | _obstacleLayerMask | _dangerLayerMask | _obstacleOnlyLayerMask;
     if (!eng::Physics::Raycast(body.position(), body.forward(), 0.6f, hit, mask)) return false;
     JumpCalculationsForAI();
     return true;

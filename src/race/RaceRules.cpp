@@ -11,8 +11,7 @@ void ComputeRanks(std::span<const RankInput> in, std::span<int> out) {
       if (a == b) continue;
       if (in[a].currentPoint < in[b].currentPoint) {
         ++rank;
-      } else if (in[a].currentPoint == in[b].currentPoint &&
-                 in[a].distToNext > in[b].distToNext) {
+      } else if (in[a].currentPoint == in[b].currentPoint && in[a].distToNext > in[b].distToNext) {
         ++rank;
       }
     }

@@ -21,8 +21,9 @@ GameObject& BuildBackdrop(const char* name) {
   for (int i = 0; i < kBands; ++i) {
     const float t = static_cast<float>(i) / (kBands - 1);
     GameObject& band = GameObject::Create("Band" + std::to_string(i), &canvas);
-    eng::ui::RectTransform::Of(band).Set({0, 1.0f - (i + 1.0f) / kBands}, {1, 1.0f - i * 1.0f / kBands},
-                                         {0.5f, 0.5f}, {0, 0}, {0, 2});
+    eng::ui::RectTransform::Of(band).Set({0, 1.0f - (i + 1.0f) / kBands},
+                                         {1, 1.0f - i * 1.0f / kBands}, {0.5f, 0.5f}, {0, 0},
+                                         {0, 2});
     auto& image = band.AddComponent<eng::ui::Image>();
     image.SetColor(top + (bottom - top) * t);
     image.SetRaycastTarget(false);
@@ -34,8 +35,9 @@ GameObject& BuildBackdrop(const char* name) {
     GameObject& cloud = GameObject::Create("Cloud" + std::to_string(i), &canvas);
     PB::Place(cloud, {0.5f, 0.5f}, clouds[i], {w, 200});
     const eng::SpriteRef puff = parts::SoftShape(SpriteShape::Circle, 0.45f);
-    auto& base = PB::AddImage(cloud, "Base", parts::SoftShape(SpriteShape::RoundedRect, 0.45f, 0.5f),
-                              {0, -30}, {w, 90}, PB::kWhite);
+    auto& base =
+        PB::AddImage(cloud, "Base", parts::SoftShape(SpriteShape::RoundedRect, 0.45f, 0.5f),
+                     {0, -30}, {w, 90}, PB::kWhite);
     base.SetPreserveAspect(false);
     PB::AddImage(cloud, "Puff1", puff, {-w * 0.18f, 10}, {w * 0.42f, w * 0.42f}, PB::kWhite);
     PB::AddImage(cloud, "Puff2", puff, {w * 0.16f, 0}, {w * 0.34f, w * 0.34f}, PB::kWhite);
@@ -70,11 +72,12 @@ GameObject& BuildPodium(GameObject& parent, glm::vec2 pos, float scale) {
                           {0, 300, PB::kGold, "1"},
                           {230, 150, {0.90f, 0.58f, 0.32f, 1}, "3"}};
   for (const Block& b : blocks) {
-    GameObject& block = PB::Card(podium, std::string("Block") + b.label,
-                                 {b.x, -260 + b.height / 2}, {220, b.height}, b.colour);
+    GameObject& block = PB::Card(podium, std::string("Block") + b.label, {b.x, -260 + b.height / 2},
+                                 {220, b.height}, b.colour);
     PB::AddText(block, "Place", b.label, {0, b.height / 2 - 70}, {200, 120}, 100).SetOutline(true);
   }
-  auto& trophy = parts::Shape(podium, "Trophy", SpriteShape::Trophy, {0, 160}, {200, 200}, PB::kGold);
+  auto& trophy =
+      parts::Shape(podium, "Trophy", SpriteShape::Trophy, {0, 160}, {200, 200}, PB::kGold);
   eng::Tween::PunchScale(trophy.transform(), eng::Vec3(0.12f), 1.2f, 2, 0.5f).SetLoops(-1);
   parts::Shape(podium, "Star", SpriteShape::Star, {-120, 210}, {70, 70}, PB::kWhite);
   parts::Shape(podium, "Star2", SpriteShape::Star, {130, 240}, {50, 50}, PB::kWhite);

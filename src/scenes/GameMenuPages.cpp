@@ -41,20 +41,30 @@ GameObject& BuildPausePage(GameObject& canvas, UiHandler& c) {
   Shape(panel, "Icon", SpriteShape::Pause, {0, 270}, {170, 170}, kPanelInk);
   auto& resume = IconLabelButton(panel, "ResumeBtn", "RESUME", SpriteShape::Play, {0, 60},
                                  {620, 160}, PB::kGreen);
-  Bind(resume, [ref] { if (ref) ref->ResumeGame(); });
+  Bind(resume, [ref] {
+    if (ref) ref->ResumeGame();
+  });
   auto& restart = IconLabelButton(panel, "RestartBtn", "RESTART", SpriteShape::Arrow, {0, -130},
                                   {620, 150}, PB::kOrange);
   // A plain replay of this level (the race scene's own retry may move on to the next one).
-  Bind(restart, [ref] { if (ref) ref->UIHandlerBase::OnlyRetry(); });
+  Bind(restart, [ref] {
+    if (ref) ref->UIHandlerBase::OnlyRetry();
+  });
   auto& home = IconLabelButton(panel, "HomeBtn", "HOME", SpriteShape::Triangle, {-150, -320},
                                {320, 130}, PB::kBlue);
-  Bind(home, [ref] { if (ref) ref->GoMenu(); });
-  auto& soundOn = PB::AddIconButton(panel, "SoundOnBtn", SpriteShape::Speaker, {220, -320}, 130,
-                                    PB::kGreen);
-  Bind(soundOn, [ref] { if (ref) ref->SoundOff(); });
-  auto& soundOff = PB::AddIconButton(panel, "SoundOffBtn", SpriteShape::Cross, {220, -320}, 130,
-                                     PB::kGrey);
-  Bind(soundOff, [ref] { if (ref) ref->SoundOn(); });
+  Bind(home, [ref] {
+    if (ref) ref->GoMenu();
+  });
+  auto& soundOn =
+      PB::AddIconButton(panel, "SoundOnBtn", SpriteShape::Speaker, {220, -320}, 130, PB::kGreen);
+  Bind(soundOn, [ref] {
+    if (ref) ref->SoundOff();
+  });
+  auto& soundOff =
+      PB::AddIconButton(panel, "SoundOffBtn", SpriteShape::Cross, {220, -320}, 130, PB::kGrey);
+  Bind(soundOff, [ref] {
+    if (ref) ref->SoundOn();
+  });
   c.sounOn = &soundOn.gameObject();
   c.soundOff = &soundOff.gameObject();
   Animate(page, {.top = {&ribbon},
@@ -76,10 +86,14 @@ GameObject& BuildBonusCompletePage(GameObject& canvas, UiHandler& c) {
   panel.AddComponent<RaceCoinsText>().text = &coins;
   auto& store = IconLabelButton(panel, "StoreBtn", "STORE", SpriteShape::Chest, {0, -300},
                                 {520, 130}, kPurple);
-  Bind(store, [ref] { if (ref) ref->OpenStore(5); });
+  Bind(store, [ref] {
+    if (ref) ref->OpenStore(5);
+  });
   auto& next = IconLabelButton(page, "NextBtn", "NEXT", SpriteShape::Arrow, {0, -640}, {640, 170},
                                PB::kGreen);
-  Bind(next, [ref] { if (ref) ref->OnNextFun(); });
+  Bind(next, [ref] {
+    if (ref) ref->OnNextFun();
+  });
   Animate(page, {.top = {&ribbon},
                  .bottom = {&next.gameObject()},
                  .fade = {&wallet},
@@ -105,18 +119,19 @@ GameObject& BuildStorePage(GameObject& canvas, UiHandler& c) {
   });
   for (int i = 0; i < 3; ++i) {
     const float x = (static_cast<float>(i) - 1) * 270;
-    GameObject& card = PB::Card(panel, "Runner" + std::to_string(i + 1), {x, -130}, {240, 330},
-                                kRowFill);
-    Shape(card, "Body", SpriteShape::RoundedRect, {0, -10}, {110, 150},
-          i == 0 ? PB::kPink : kSlot);
+    GameObject& card =
+        PB::Card(panel, "Runner" + std::to_string(i + 1), {x, -130}, {240, 330}, kRowFill);
+    Shape(card, "Body", SpriteShape::RoundedRect, {0, -10}, {110, 150}, i == 0 ? PB::kPink : kSlot);
     Shape(card, "Head", SpriteShape::Circle, {0, 100}, {100, 100},
           i == 0 ? glm::vec4{1.0f, 0.84f, 0.66f, 1} : kSlot);
     if (i > 0) Shape(card, "Lock", SpriteShape::Lock, {0, 20}, {110, 110}, kPanelInk);
     PB::AddText(card, "Label", i == 0 ? "OWNED" : "SOON", {0, -130}, {220, 60}, 40, kPanelInk);
   }
-  auto& close = IconLabelButton(page, "CloseBtn", "BACK", SpriteShape::Arrow, {0, -680},
-                                {600, 160}, PB::kBlue);
-  Bind(close, [ref] { if (ref) ref->CloseStore(); });
+  auto& close = IconLabelButton(page, "CloseBtn", "BACK", SpriteShape::Arrow, {0, -680}, {600, 160},
+                                PB::kBlue);
+  Bind(close, [ref] {
+    if (ref) ref->CloseStore();
+  });
   Animate(page, {.top = {&ribbon},
                  .bottom = {&close.gameObject()},
                  .fade = {&wallet},
@@ -135,10 +150,14 @@ void BuildRacePopups(GameObject& canvas, UiHandler& c) {
   PB::AddText(panel, "Soon", "More levels are coming soon.", {0, -70}, {800, 70}, 46, kPanelInk);
   auto& ok = PB::AddButton(panel, "OkBtn", "OK", {-180, -240}, {320, 140}, PB::kGreen);
   eng::Ref<GameObject> popup = &soon;
-  Bind(ok, [popup] { if (popup) popup->SetActive(false); });
-  auto& again = PB::AddButton(panel, "StartOverBtn", "LEVEL 1", {180, -240}, {320, 140},
-                              PB::kOrange);
-  Bind(again, [ref] { if (ref) ref->ResetGame(); });
+  Bind(ok, [popup] {
+    if (popup) popup->SetActive(false);
+  });
+  auto& again =
+      PB::AddButton(panel, "StartOverBtn", "LEVEL 1", {180, -240}, {320, 140}, PB::kOrange);
+  Bind(again, [ref] {
+    if (ref) ref->ResetGame();
+  });
   c.comingSoonPopup = &soon;
 
   GameObject& skipped = GameObject::Create("LevelSkippedInfo", &canvas);

@@ -71,8 +71,8 @@ eng::ui::Text& BigValue(GameObject& parent, const char* name, glm::vec2 pos) {
 
 // One boss-progress dot: a grey disc with "Green" and "Tick" marks that light it.
 eng::Transform& BossDot(GameObject& parent, int i, float x) {
-  auto& dot = Shape(parent, "Dot" + std::to_string(i + 1), SpriteShape::Circle, {x, 0}, {74, 74},
-                    kSlot);
+  auto& dot =
+      Shape(parent, "Dot" + std::to_string(i + 1), SpriteShape::Circle, {x, 0}, {74, 74}, kSlot);
   auto& green = Shape(dot.gameObject(), "Green", SpriteShape::Circle, {0, 0}, {74, 74}, PB::kGreen);
   auto& tick = Shape(dot.gameObject(), "Tick", SpriteShape::Check, {0, 0}, {44, 44}, PB::kWhite);
   green.SetEnabled(false);
@@ -163,22 +163,28 @@ GameObject& BuildLevelCompletePage(GameObject& canvas, UiHandler& c) {
   auto& x2coins = VideoButton(panel, "x2coinsBtn", "x2 COINS", {-215, -410}, {410, 120}, PB::kBlue);
   Bind(x2coins, WatchVideoForCoins);
   auto& x2skip = VideoButton(panel, "x2SkipBtn", "SKIP", {215, -410}, {410, 120}, kPurple);
-  Bind(x2skip, [ref] { if (ref) ref->SkipLevel(); });
+  Bind(x2skip, [ref] {
+    if (ref) ref->SkipLevel();
+  });
   auto& chest = IconLabelButton(panel, "chestBtn", "CHEST", SpriteShape::Chest, {-215, -530},
                                 {400, 100}, PB::kOrange);
   auto& boss = IconLabelButton(panel, "bossLvlBtn", "BOSS", SpriteShape::Trophy, {215, -530},
                                {400, 100}, kPurple);
-  Bind(boss, [ref] { if (ref) ref->Call_Upgrade(); });
+  Bind(boss, [ref] {
+    if (ref) ref->Call_Upgrade();
+  });
   auto& next = IconLabelButton(page, "NextBtn", "NEXT", SpriteShape::Arrow, {0, -640}, {640, 160},
                                PB::kGreen);
-  Bind(next, [ref] { if (ref) ref->Call_Upgrade(); });
+  Bind(next, [ref] {
+    if (ref) ref->Call_Upgrade();
+  });
   c.watchVidBtnLc = &video.gameObject();
   c.x2coinsBtn = &x2coins.gameObject();
   c.x2SkipBtn = &x2skip.gameObject();
   c.chestBtn = &chest.gameObject();
   c.bossLvlBtn = &boss.gameObject();
-  for (GameObject* b : {&x2coins.gameObject(), &x2skip.gameObject(), &chest.gameObject(),
-                        &boss.gameObject()})
+  for (GameObject* b :
+       {&x2coins.gameObject(), &x2skip.gameObject(), &chest.gameObject(), &boss.gameObject()})
     b->SetActive(false);
 
   Animate(page, {.top = {&ribbon},
@@ -195,31 +201,39 @@ GameObject& BuildFailPage(GameObject& canvas, UiHandler& c) {
   GameObject& wallet = *Wallet(page).parent();
   GameObject& panel = Panel(page, "Panel", {0, 130}, {940, 900});
   GameObject& ribbon = Ribbon(page, "LEVEL FAILED", {0, 580}, kRed, 780);
-  GameObject& face = Shape(panel, "Badge", SpriteShape::Circle, {0, 250}, {210, 210}, kRed)
-                         .gameObject();
+  GameObject& face =
+      Shape(panel, "Badge", SpriteShape::Circle, {0, 250}, {210, 210}, kRed).gameObject();
   Shape(face, "Cross", SpriteShape::Cross, {0, 0}, {120, 120}, PB::kWhite);
   PB::AddText(panel, "Hint", "So close! Give it another go.", {0, 100}, {860, 70}, 46, kPanelInk);
   c.textfields[4] = &StatRow(panel, "ScoreRow", SpriteShape::Trophy, kPurple, "SCORE", {0, -10});
   c.textfields[5] = &StatRow(panel, "CoinsRow", SpriteShape::Coin, PB::kGold, "COINS", {0, -125});
   c.textfields[6] = &StatRow(panel, "TimeRow", SpriteShape::Play, PB::kBlue, "TIME", {0, -240});
   auto& skip = VideoButton(panel, "SkipLevelBtn", "SKIP LEVEL", {0, -375}, {600, 120}, kPurple);
-  Bind(skip, [ref] { if (ref) ref->SkipLevel(); });
+  Bind(skip, [ref] {
+    if (ref) ref->SkipLevel();
+  });
   skip.gameObject().SetActive(false);
   c.skipLevel = &skip.gameObject();
   // Same spot as the skip button: that one shows only on the results the fail flow brings.
   // A play icon and no "AD" tag: the fail flow itself shows no advert.
   auto& resume = IconLabelButton(panel, "ContinueBtn", "CONTINUE", SpriteShape::Play, {0, -375},
                                  {600, 120}, PB::kGreen);
-  Bind(resume, [ref] { if (ref) ref->ShowFail(""); });
+  Bind(resume, [ref] {
+    if (ref) ref->ShowFail("");
+  });
   auto& gate = page.AddComponent<FailPageContinue>();
   gate.controller = &c;
   gate.continueBtn = &resume.gameObject();
   auto& retry = IconLabelButton(page, "RetryBtn", "RETRY", SpriteShape::Arrow, {0, -480},
                                 {640, 170}, PB::kOrange);
-  Bind(retry, [ref] { if (ref) ref->OnlyRetry(); });
+  Bind(retry, [ref] {
+    if (ref) ref->OnlyRetry();
+  });
   auto& home = IconLabelButton(page, "MenuBtn", "MENU", SpriteShape::Triangle, {0, -680},
                                {440, 130}, PB::kBlue);
-  Bind(home, [ref] { if (ref) ref->GoMenu(); });
+  Bind(home, [ref] {
+    if (ref) ref->GoMenu();
+  });
   Animate(page, {.top = {&ribbon},
                  .bottom = {&retry.gameObject(), &home.gameObject()},
                  .fade = {&wallet},
@@ -255,11 +269,15 @@ GameObject& BuildTryAgainPanel(GameObject& page, UiHandler& c) {
 
   auto& tap = IconLabelButton(panel, "TapBtn", "TAP TO RETRY", SpriteShape::Arrow, {0, -260},
                               {700, 160}, PB::kGreen);
-  Bind(tap, [ref] { if (ref) ref->OnlyRetry(); });
+  Bind(tap, [ref] {
+    if (ref) ref->OnlyRetry();
+  });
   c.tapbtn = &tap.gameObject();
   c.continueBtn = &tap;
   auto& resume = VideoButton(panel, "ResumeBtn", "CONTINUE", {0, -260}, {700, 160}, PB::kBlue);
-  Bind(resume, [ref] { if (ref) ref->VideoContinue(); });
+  Bind(resume, [ref] {
+    if (ref) ref->VideoContinue();
+  });
   resume.gameObject().SetActive(false);
   c.resumeBtn = &resume.gameObject();
   auto& noThanks = PB::AddButton(panel, "NoThanksBtn", "No thanks", {0, -430}, {420, 100}, kSlot);
@@ -286,14 +304,17 @@ GameObject& BuildCharacterFrame(GameObject& page, UiHandler& c, Page3Content& co
   Shape(panel, "Head", SpriteShape::Circle, {0, 210}, {170, 170}, {1.0f, 0.84f, 0.66f, 1});
   Shape(panel, "Crown", SpriteShape::Star, {0, 330}, {110, 110}, PB::kGold);
   PB::AddText(panel, "Name", "DASHER", {0, -300}, {600, 90}, 72, kPanelInk);
-  PB::AddText(panel, "Hint", "More runners are on their way!", {0, -390}, {860, 70}, 44,
-              kPanelInk);
+  PB::AddText(panel, "Hint", "More runners are on their way!", {0, -390}, {860, 70}, 44, kPanelInk);
   auto& play = IconLabelButton(frame, "PlayBtn", "PLAY", SpriteShape::Play, {0, -690}, {640, 170},
                                PB::kGreen);
-  Bind(play, [ref] { if (ref) ref->OnNextFun(); });
-  auto& back = IconLabelButton(frame, "BackBtn", "BACK", SpriteShape::Arrow, {0, -690},
-                               {640, 170}, PB::kBlue);
-  Bind(back, [ref] { if (ref) ref->ResumeGame(); });
+  Bind(play, [ref] {
+    if (ref) ref->OnNextFun();
+  });
+  auto& back = IconLabelButton(frame, "BackBtn", "BACK", SpriteShape::Arrow, {0, -690}, {640, 170},
+                               PB::kBlue);
+  Bind(back, [ref] {
+    if (ref) ref->ResumeGame();
+  });
   content.characterFrame = &frame;
   content.playBtn = &play.gameObject();
   content.backBtn = &back.gameObject();

@@ -66,14 +66,14 @@ void BuildHud(GameObject& hud, UIHandlerBase& c, eng::Ref<UIHandlerBase> ref) {
   c.coinsTxt->SetOutline(true);
 
   // settings, top right, and the keys held below it
-  c.settingsBtn = &Bind(PB::AddIconButton(hud, "SettingsBtn", SpriteShape::Gear, {0, 0}, 130),
-                        [ref] {
-                          if (ref && BaseGame::GameManager::gameActive) ref->PauseGame();
-                        });
+  c.settingsBtn =
+      &Bind(PB::AddIconButton(hud, "SettingsBtn", SpriteShape::Gear, {0, 0}, 130), [ref] {
+        if (ref && BaseGame::GameManager::gameActive) ref->PauseGame();
+      });
   PB::Place(c.settingsBtn->gameObject(), kTopRight, {-110, -120}, {130, 130});
   for (int i = 0; i < 3; ++i) {
-    auto& key = PB::AddImage(hud, "Key" + std::to_string(i + 1),
-                             PB::ShapeSprite(SpriteShape::Key), {0, 0}, {70, 70}, PB::kGold);
+    auto& key = PB::AddImage(hud, "Key" + std::to_string(i + 1), PB::ShapeSprite(SpriteShape::Key),
+                             {0, 0}, {70, 70}, PB::kGold);
     PB::Place(key.gameObject(), kTopRight, {-200 + i * 70.0f, -230}, {70, 70});
     key.gameObject().SetActive(false);
     c.keys.push_back(&key.gameObject());
@@ -86,12 +86,12 @@ void BuildHud(GameObject& hud, UIHandlerBase& c, eng::Ref<UIHandlerBase> ref) {
   c.countdownTimer->gameObject().AddComponent<eng::Animator>(eng::PopInController(0.35f));
 
   // the character button, bottom left (inside the bottom fifth, so taps there keep it)
-  auto& fish = Bind(PB::AddIconButton(hud, "FishBtn", SpriteShape::Star, {0, 0}, 150, PB::kPink),
-                    [ref] {
-                      if (!ref || !BaseGame::GameManager::gameActive) return;
-                      BaseGame::GameManager::isPause = true;
-                      ref->ShowPage(3);
-                    });
+  auto& fish =
+      Bind(PB::AddIconButton(hud, "FishBtn", SpriteShape::Star, {0, 0}, 150, PB::kPink), [ref] {
+        if (!ref || !BaseGame::GameManager::gameActive) return;
+        BaseGame::GameManager::isPause = true;
+        ref->ShowPage(3);
+      });
   PB::Place(fish.gameObject(), kBottomLeft, {120, 150}, {150, 150});
   c.FishBtn = &fish.gameObject();
 

@@ -21,9 +21,9 @@ void Island(GameObject& parent, glm::vec3 at, float size, glm::vec4 grass, glm::
   island.transform().SetLocalPosition(at);
   race::MakeDecor(island, "Grass", static_cast<int>(PrimitiveType::Cylinder), {0, 0, 0},
                   {size, 0.25f, size}, grass);
-  GameObject& under = race::MakeDecor(island, "Rock", static_cast<int>(PrimitiveType::Cone),
-                                      {0, -size * 0.45f, 0}, {size * 0.95f, size * 0.9f, size * 0.95f},
-                                      rock);
+  GameObject& under =
+      race::MakeDecor(island, "Rock", static_cast<int>(PrimitiveType::Cone), {0, -size * 0.45f, 0},
+                      {size * 0.95f, size * 0.9f, size * 0.95f}, rock);
   under.transform().SetLocalEulerAngles({180, 0, 0});  // point down
   race::MakeDecor(island, "Tree", static_cast<int>(PrimitiveType::Cylinder),
                   {size * 0.15f, 0.8f, 0}, {0.25f, 0.6f, 0.25f}, {0.45f, 0.3f, 0.2f, 1});
@@ -35,12 +35,12 @@ void Cloud(GameObject& parent, glm::vec3 at, float size) {
   GameObject& cloud = GameObject::Create("Cloud", &parent);
   cloud.transform().SetLocalPosition(at);
   const glm::vec4 white{1, 1, 1, 1};
-  const float puffs[][3] = {{0, 0, 1.0f}, {1.1f, -0.2f, 0.8f}, {-1.1f, -0.25f, 0.75f},
-                            {0.4f, 0.45f, 0.7f}};
+  const float puffs[][3] = {
+      {0, 0, 1.0f}, {1.1f, -0.2f, 0.8f}, {-1.1f, -0.25f, 0.75f}, {0.4f, 0.45f, 0.7f}};
   for (const auto& p : puffs) {
-    GameObject& puff = race::MakeDecor(cloud, "Puff", static_cast<int>(PrimitiveType::Sphere),
-                                       glm::vec3(p[0], p[1], 0) * size, glm::vec3(p[2] * size * 1.6f),
-                                       white);
+    GameObject& puff =
+        race::MakeDecor(cloud, "Puff", static_cast<int>(PrimitiveType::Sphere),
+                        glm::vec3(p[0], p[1], 0) * size, glm::vec3(p[2] * size * 1.6f), white);
     auto& mesh = *puff.GetComponent<eng::MeshRenderer>();
     mesh.material().emissive = true;
     mesh.material().castShadows = false;
@@ -67,9 +67,10 @@ void DressLayout(GameObject& layout, const race::LevelData& data) {
   const glm::vec3 end = race::RouteEnd(data);
   const float length = end.z + 12;
   // Water well below the fail depth, wide enough to fill the view to the fog.
-  GameObject& water = race::MakeDecor(scenery, "Water", static_cast<int>(PrimitiveType::Plane),
-                                      {0, static_cast<float>(data.failTriggerDepth) - 4, length / 2},
-                                      {40, 1, 40}, race::ParseColor(data.theme.water));
+  GameObject& water =
+      race::MakeDecor(scenery, "Water", static_cast<int>(PrimitiveType::Plane),
+                      {0, static_cast<float>(data.failTriggerDepth) - 4, length / 2}, {40, 1, 40},
+                      race::ParseColor(data.theme.water));
   water.GetComponent<eng::MeshRenderer>()->material().specular = 0.8f;
   const glm::vec4 grass = race::ParseColor(data.theme.accent);
   const glm::vec4 rock = race::ParseColor(data.theme.side);

@@ -33,7 +33,8 @@ class StoredLevelText : public eng::ComponentT<StoredLevelText> {
   eng::Ref<eng::ui::Text> text;
   std::string prefix = "LEVEL ";
   void OnEnable() override {
-    if (text) text->SetText(prefix + std::to_string(eng::Prefs::GetInt(GameEnums::levelsCompleted, 1)));
+    if (text)
+      text->SetText(prefix + std::to_string(eng::Prefs::GetInt(GameEnums::levelsCompleted, 1)));
   }
 };
 
@@ -59,17 +60,25 @@ GameObject& BuildMainPage(GameObject& canvas, UIHandlerBase& c) {
                                  {480, 140}, PB::kOrange);
   Bind(levels, [] { LaunchLoading::OpenToSetLevel(); });
 
-  auto& soundOn = PB::AddIconButton(page, "SoundOnBtn", SpriteShape::Speaker, {0, 0}, 130, PB::kBlue);
+  auto& soundOn =
+      PB::AddIconButton(page, "SoundOnBtn", SpriteShape::Speaker, {0, 0}, 130, PB::kBlue);
   PB::Place(soundOn.gameObject(), {0, 0}, {120, 130}, {130, 130});
-  Bind(soundOn, [ref] { if (ref) ref->SoundOff(); });
-  auto& soundOff = PB::AddIconButton(page, "SoundOffBtn", SpriteShape::Cross, {0, 0}, 130, PB::kGrey);
+  Bind(soundOn, [ref] {
+    if (ref) ref->SoundOff();
+  });
+  auto& soundOff =
+      PB::AddIconButton(page, "SoundOffBtn", SpriteShape::Cross, {0, 0}, 130, PB::kGrey);
   PB::Place(soundOff.gameObject(), {0, 0}, {120, 130}, {130, 130});
-  Bind(soundOff, [ref] { if (ref) ref->SoundOn(); });
+  Bind(soundOff, [ref] {
+    if (ref) ref->SoundOn();
+  });
   c.sounOn = &soundOn.gameObject();
   c.soundOff = &soundOff.gameObject();
   auto& rate = PB::AddIconButton(page, "RateBtn", SpriteShape::Heart, {0, 0}, 130, PB::kPink);
   PB::Place(rate.gameObject(), {1, 0}, {-120, 130}, {130, 130});
-  Bind(rate, [] { if (AdManager* ads = AdManager::Instance()) ads->RateUS(); });
+  Bind(rate, [] {
+    if (AdManager* ads = AdManager::Instance()) ads->RateUS();
+  });
 
   Animate(page, {.top = {&logo},
                  .bottom = {&levelPill, &play.gameObject(), &levels.gameObject()},
@@ -95,11 +104,11 @@ GameObject& BuildRetryPage(GameObject& canvas, UIHandlerBase& c) {
   Bind(retry, [] { MenuScript::LoadGame(); });
   auto& home = IconLabelButton(panel, "HomeBtn", "HOME", SpriteShape::Triangle, {0, -400},
                                {420, 130}, PB::kBlue);
-  Bind(home, [ref] { if (ref) ref->ShowPage(0); });
-  Animate(page, {.top = {&ribbon},
-                 .fade = {&wallet},
-                 .scale = {&panel},
-                 .buttons = {&retry, &home}});
+  Bind(home, [ref] {
+    if (ref) ref->ShowPage(0);
+  });
+  Animate(page,
+          {.top = {&ribbon}, .fade = {&wallet}, .scale = {&panel}, .buttons = {&retry, &home}});
   return page;
 }
 

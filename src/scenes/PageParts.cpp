@@ -74,8 +74,7 @@ GameObject& Ribbon(GameObject& parent, const std::string& text, glm::vec2 pos, g
 }
 
 eng::ui::Text& StatRow(GameObject& parent, const std::string& name, eng::SpriteShape icon,
-                       glm::vec4 iconColour, const std::string& label, glm::vec2 pos,
-                       float width) {
+                       glm::vec4 iconColour, const std::string& label, glm::vec2 pos, float width) {
   GameObject& row = PB::Card(parent, name, pos, {width, 104}, kRowFill);
   Shape(row, "Icon", icon, {-width / 2 + 70, 0}, {76, 76}, iconColour);
   auto& caption = PB::AddText(row, "Label", label, {-width / 2 + 260, 0}, {300, 90}, 50, kPanelInk);

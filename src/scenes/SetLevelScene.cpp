@@ -29,8 +29,8 @@ using namespace parts;
 
 namespace {
 
-constexpr float kStep = 384;         // map units between neighbouring levels
-constexpr float kFirstX = -2860;     // level 1, so that SetSlider centres the highest open level
+constexpr float kStep = 384;      // map units between neighbouring levels
+constexpr float kFirstX = -2860;  // level 1, so that SetSlider centres the highest open level
 constexpr float kMapWidth = 7000;
 
 // Drags the level map sideways, within the range that keeps the first and last level reachable.
@@ -133,14 +133,18 @@ void BuildSetLevelScene(eng::Scene&) {
   scroll.map = handler.levelSlider;
   scroll.levels = count;
   eng::Ref<LevelMapScroll> scrollRef = &scroll;
-  auto& left = PB::AddIconButton(canvas, "LeftBtn", SpriteShape::Arrow, {-440, -330}, 120,
-                                 PB::kBlue);
+  auto& left =
+      PB::AddIconButton(canvas, "LeftBtn", SpriteShape::Arrow, {-440, -330}, 120, PB::kBlue);
   if (GameObject* icon = left.gameObject().FindChild("Icon"))
     icon->transform().SetLocalEulerAngles({0, 0, 180});
-  Bind(left, [scrollRef] { if (scrollRef) scrollRef->Nudge(kStep); });
-  auto& right = PB::AddIconButton(canvas, "RightBtn", SpriteShape::Arrow, {440, -330}, 120,
-                                  PB::kBlue);
-  Bind(right, [scrollRef] { if (scrollRef) scrollRef->Nudge(-kStep); });
+  Bind(left, [scrollRef] {
+    if (scrollRef) scrollRef->Nudge(kStep);
+  });
+  auto& right =
+      PB::AddIconButton(canvas, "RightBtn", SpriteShape::Arrow, {440, -330}, 120, PB::kBlue);
+  Bind(right, [scrollRef] {
+    if (scrollRef) scrollRef->Nudge(-kStep);
+  });
 
   auto& play = IconLabelButton(canvas, "PlayBtn", "PLAY", SpriteShape::Play, {0, -330}, {560, 170},
                                PB::kGreen);
@@ -161,7 +165,9 @@ void BuildSetLevelScene(eng::Scene&) {
   for (int i = 0; i < 3; ++i) {
     auto& game = PB::AddIconButton(more, "Game" + std::to_string(i + 1), icons[i],
                                    {60.0f + 150 * i, 0}, 140, colours[i]);
-    Bind(game, [handlerRef, i] { if (handlerRef) handlerRef->AdClick(i); });
+    Bind(game, [handlerRef, i] {
+      if (handlerRef) handlerRef->AdClick(i);
+    });
   }
 }
 

@@ -47,8 +47,8 @@ void BuildMiniAd(GameObject& facade, AdManager& ads) {
   const auto& games = ServiceSettings::Get().otherGames;
   eng::Ref<GameObject>* slots[] = {&ads.MiniadButton1, &ads.MiniadButton2, &ads.MiniadButton3};
   for (int i = 0; i < 3; ++i) {
-    auto& button = PB::AddButton(panel, "MiniAd" + std::to_string(i + 1), "", {0, 0}, {740, 130},
-                                 kRowFill);
+    auto& button =
+        PB::AddButton(panel, "MiniAd" + std::to_string(i + 1), "", {0, 0}, {740, 130}, kRowFill);
     GameObject& obj = button.gameObject();
     auto& tile = PB::Card(obj, "Icon", {-290, 0}, {110, 110}, colours[i]);
     Shape(tile, "Shape", icons[i], {0, 0}, {70, 70}, PB::kWhite);
@@ -58,7 +58,8 @@ void BuildMiniAd(GameObject& facade, AdManager& ads) {
     sub.SetAlignment(eng::ui::TextAlign::Left);
     GameObject& get = PB::Card(obj, "Get", {270, 0}, {160, 84}, PB::kGreen);
     PB::AddText(get, "Text", "GET", {0, 0}, {160, 84}, 44).SetOutline(true);
-    const std::string id = games.empty() ? std::string() : games[static_cast<std::size_t>(i) % games.size()];
+    const std::string id =
+        games.empty() ? std::string() : games[static_cast<std::size_t>(i) % games.size()];
     Bind(button, [id] {
       if (!id.empty()) eng::Platform::Get().OpenURL(QorBridge::urlPlayStore + id);
     });

@@ -51,7 +51,8 @@ bool ServiceSettings::Load(const std::string& path) {
   if (auto it = j.find("otherGames"); it != j.end() && it->is_array()) {
     std::vector<std::string> ids;
     for (const auto& id : *it)
-      if (id.is_string() && IsPackageId(id.get<std::string>())) ids.push_back(id.get<std::string>());
+      if (id.is_string() && IsPackageId(id.get<std::string>()))
+        ids.push_back(id.get<std::string>());
     if (!ids.empty()) s.otherGames = std::move(ids);
   }
   return true;

@@ -65,8 +65,8 @@ eng::Vec2 RunnerViewportPoint() {
   GameManager* gm = GameManager::Instance.Get();
   race::Player* player = gm ? gm->_player.Get() : nullptr;
   if (!camera || !player) return {0.5f, 0.5f};
-  const eng::Vec3 world = player->_rBody ? player->_rBody->transform().position()
-                                         : player->transform().position();
+  const eng::Vec3 world =
+      player->_rBody ? player->_rBody->transform().position() : player->transform().position();
   const glm::vec3 viewport = camera->WorldToViewportPoint(world);
   return {viewport.x, viewport.y};
 }
@@ -123,8 +123,8 @@ void UIHandlerBase::CollectCoinAnimation() {
   if (coinRef) {
     const eng::Vec3 centre =
         creationPoint ? creationPoint->transform().position() : coinRef->transform().position();
-    const eng::Transform& target = destinatioPoint ? destinatioPoint->transform()
-                                                   : coinRef->transform();
+    const eng::Transform& target =
+        destinatioPoint ? destinatioPoint->transform() : coinRef->transform();
     CoinFly::Play(CoinFly::kLevelCompleteCollect, *coinRef, centre, target);
   }
   StartRoutine("AddCoins", AddCoins());
@@ -231,11 +231,11 @@ eng::Routine UIHandlerBase::CollectAKey(int indx) {
   copy->SetActive(true);
   co_await eng::WaitSeconds(1.5);
   if (!copy) co_return;
-  const bool slotExists = indx >= 0 && indx < static_cast<int>(keys.size()) &&
-                          keys[static_cast<std::size_t>(indx)];
+  const bool slotExists =
+      indx >= 0 && indx < static_cast<int>(keys.size()) && keys[static_cast<std::size_t>(indx)];
   if (slotExists)
-    eng::Tween::Move(copy->transform(), keys[static_cast<std::size_t>(indx)]->transform().position(),
-                     1);
+    eng::Tween::Move(copy->transform(),
+                     keys[static_cast<std::size_t>(indx)]->transform().position(), 1);
   eng::Tween::Scale(copy->transform(), eng::Vec3(1), 1);
   co_await eng::WaitSeconds(1);
   eng::Destroy(copy.Get());

@@ -97,5 +97,4 @@ class Program {
   FILE* fromChild_ = nullptr;
 };
 
-
 }  // namespace flowtest

@@ -72,7 +72,8 @@ TEST(FlowDriver, LaterRunsStayOnTheMenuAndAWonRaceLeadsToTheNextLevel) {
   Program game({"--drive", "--data-dir", dir.path.string()});
   Json state = StepUntil(game, InScene("Menu"), 8);
   ASSERT_EQ(state["scene"]["name"], "Menu");
-  state = StepUntil(game, [](const Json& s) { return HasButton(s, "PLAY"); }, 3);
+  state = StepUntil(
+      game, [](const Json& s) { return HasButton(s, "PLAY"); }, 3);
   game.Send(R"({"cmd":"step","seconds":2})");
   EXPECT_EQ(game.Send(R"({"cmd":"state"})")["scene"]["name"], "Menu") << "the menu stays";
   ASSERT_EQ(game.Send(R"({"cmd":"click","label":"PLAY"})")["ok"], true);
@@ -80,20 +81,25 @@ TEST(FlowDriver, LaterRunsStayOnTheMenuAndAWonRaceLeadsToTheNextLevel) {
   ASSERT_EQ(state["race"]["level"], 3);
 
   // Complete the level (F), then the level-complete page's NEXT.
-  StepUntil(game, [](const Json& s) { return s["race"]["gameActive"] == true; }, 8);
+  StepUntil(
+      game, [](const Json& s) { return s["race"]["gameActive"] == true; }, 8);
   game.Send(R"({"cmd":"key","name":"F"})");
-  state = StepUntil(game, [](const Json& s) { return PageOpen(s, 2); }, 8);
+  state = StepUntil(
+      game, [](const Json& s) { return PageOpen(s, 2); }, 8);
   ASSERT_TRUE(PageOpen(state, 2));
-  state = StepUntil(game, [](const Json& s) { return HasButton(s, "NEXT"); }, 8);
+  state = StepUntil(
+      game, [](const Json& s) { return HasButton(s, "NEXT"); }, 8);
   ASSERT_EQ(game.Send(R"({"cmd":"click","label":"NEXT"})")["ok"], true);
-  state = StepUntil(game, [](const Json& s) { return HasButton(s, "PLAY"); }, 4);
+  state = StepUntil(
+      game, [](const Json& s) { return HasButton(s, "PLAY"); }, 4);
   EXPECT_EQ(state["prefs"]["challangesDone"]["value"], 4) << "the next action advances the level";
   EXPECT_TRUE(PageOpen(state, 3));
 
   // The character page's PLAY starts the second race, one level on.
   ASSERT_EQ(game.Send(R"({"cmd":"click","label":"PLAY"})")["ok"], true);
   game.Send(R"({"cmd":"step","frames":3})");
-  state = StepUntil(game, [](const Json& s) { return s["race"]["gameActive"] == true; }, 8);
+  state = StepUntil(
+      game, [](const Json& s) { return s["race"]["gameActive"] == true; }, 8);
   EXPECT_EQ(state["scene"]["name"], "Game");
   EXPECT_EQ(state["race"]["level"], 4);
   EXPECT_TRUE(PageOpen(state, 0));

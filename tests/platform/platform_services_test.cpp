@@ -1,8 +1,8 @@
 // Platform services: the address check, the headless call record, notification rules, the desktop
 // services (opener, clipboard share, shake, notification file) and the toast queue.
 
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -48,10 +48,17 @@ TEST(Platform, OnlyWebAndStoreAddressesAreAllowed) {
     const char* url;
     bool allowed;
   } cases[] = {
-      {"https://example.com/page?a=1", true}, {"HTTP://example.com", true},
-      {"market://details?id=com.podiumdash.game", true}, {"javascript:alert(1)", false},
-      {"file:///etc/passwd", false}, {"intent://x", false}, {"https://a b", false},
-      {"https://a\nb", false}, {"", false}, {"https:", false}, {"example.com", false},
+      {"https://example.com/page?a=1", true},
+      {"HTTP://example.com", true},
+      {"market://details?id=com.podiumdash.game", true},
+      {"javascript:alert(1)", false},
+      {"file:///etc/passwd", false},
+      {"intent://x", false},
+      {"https://a b", false},
+      {"https://a\nb", false},
+      {"", false},
+      {"https:", false},
+      {"example.com", false},
       {"--help", false},
   };
   for (const Case& c : cases) EXPECT_EQ(eng::IsAllowedURL(c.url), c.allowed) << c.url;
@@ -164,9 +171,8 @@ TEST(DesktopServices, DamagedNotificationFileStartsEmpty) {
   TempDir dir;
   std::ofstream(dir.path / platform::DesktopServices::kFileName) << "{\"channels\": [1, 2";
   int errors = 0;
-  int id = eng::Log::AddListener([&](eng::LogLevel l, std::string_view) {
-    errors += l == eng::LogLevel::Error;
-  });
+  int id = eng::Log::AddListener(
+      [&](eng::LogLevel l, std::string_view) { errors += l == eng::LogLevel::Error; });
   platform::DesktopServices services(dir.path.string());
   eng::Log::RemoveListener(id);
   EXPECT_EQ(errors, 1);

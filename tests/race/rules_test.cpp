@@ -18,10 +18,10 @@ TEST(RaceRules, PlacesByPathIndexThenDistanceWithTiesShared) {
     std::vector<int> ranks;
   };
   const Case cases[] = {
-      {{{3, 1.0f}, {5, 4.0f}, {4, 0.5f}}, {2, 0, 1}},            // later path object leads
-      {{{2, 3.0f}, {2, 1.0f}, {2, 2.0f}}, {2, 0, 1}},            // same index: nearer leads
-      {{{2, 1.5f}, {2, 1.5f}, {1, 0.1f}}, {0, 0, 2}},            // exact tie: two "1" and a "3"
-      {{{7, 0.0f}}, {0}},                                        // alone
+      {{{3, 1.0f}, {5, 4.0f}, {4, 0.5f}}, {2, 0, 1}},  // later path object leads
+      {{{2, 3.0f}, {2, 1.0f}, {2, 2.0f}}, {2, 0, 1}},  // same index: nearer leads
+      {{{2, 1.5f}, {2, 1.5f}, {1, 0.1f}}, {0, 0, 2}},  // exact tie: two "1" and a "3"
+      {{{7, 0.0f}}, {0}},                              // alone
   };
   for (const auto& c : cases) {
     std::vector<int> out(c.in.size(), -1);
@@ -37,7 +37,8 @@ TEST(RaceRules, StarsAndKeys) {
   EXPECT_EQ(StarsForArrival(-1), 1);
   std::vector<bool> earned;
   for (int n = 1; n <= 9; ++n) earned.push_back(EarnsKey(n, 3));
-  EXPECT_EQ(earned, (std::vector<bool>{false, false, true, false, false, true, false, false, true}));
+  EXPECT_EQ(earned,
+            (std::vector<bool>{false, false, true, false, false, true, false, false, true}));
   EXPECT_EQ(KeysAfterEarning(0), 1);
   EXPECT_EQ(KeysAfterEarning(2), 3);
   EXPECT_EQ(KeysAfterEarning(3), 3);  // a fourth key is never held
@@ -48,10 +49,10 @@ TEST(RaceRules, SafePlacementSkipsOnePathObjectAndStaysOnTheRouteAtItsEnd) {
     int c, count, place, point;
   };
   const Case cases[] = {
-      {0, 10, 1, 2},   // the waypoint after the target; c + 2 becomes the index
-      {7, 10, 8, 9},   // third-last: second-last waypoint, index at the last
-      {8, 10, 9, 9},   // second-last: onto the last waypoint, finishes from there
-      {9, 10, 9, 9},   // heading for the last: held at the last
+      {0, 10, 1, 2},  // the waypoint after the target; c + 2 becomes the index
+      {7, 10, 8, 9},  // third-last: second-last waypoint, index at the last
+      {8, 10, 9, 9},  // second-last: onto the last waypoint, finishes from there
+      {9, 10, 9, 9},  // heading for the last: held at the last
   };
   for (const auto& c : cases) {
     SafePlace p = SafePlacement(c.c, c.count);
@@ -101,11 +102,11 @@ TEST(JumpRules, TapsMakeOneSingleAndAtMostOneDoubleJump) {
       {{.isGrounded = false, .jumps = 0}, TapJump::None, false},   // walked off an edge
       {{.isGrounded = false, .jumps = 2}, TapJump::None, false},   // third tap in the air
       {{.isClimbing = true, .playerActive = false, .idle = true, .isGrounded = true},
-       TapJump::None, false},                                      // ladders ignore taps
+       TapJump::None,
+       false},  // ladders ignore taps
       {{.playerActive = false, .idle = true, .isGrounded = true}, TapJump::Single, true},
       {{.jumps = 1, .doubleJumpHelp = true}, TapJump::GateRefused, false},
-      {{.jumps = 1, .doubleJumpHelp = true, .hasDoubleJumpCollider = true}, TapJump::Double,
-       false},
+      {{.jumps = 1, .doubleJumpHelp = true, .hasDoubleJumpCollider = true}, TapJump::Double, false},
   };
   for (const auto& c : cases) {
     TapOutcome o = DecideTap(c.s);

@@ -1,6 +1,7 @@
 // The fail decision and the ways out: while the race runs odd fails continue at once, even ones
-// (and every fail once the race is over) open the try-again page with the countdown; the skip button from the third fail on level 2 or later; Retry and
-// GoMenu load the menu with their start pages.
+// (and every fail once the race is over) open the try-again page with the countdown; the skip
+// button from the third fail on level 2 or later; Retry and GoMenu load the menu with their start
+// pages.
 
 #include <gtest/gtest.h>
 

@@ -21,14 +21,15 @@ class LevelCompleteTest : public test::PageFixture {
     Frames(2);
     eng::GameObject& page = *ui->pages[2];
     for (int i = 0; i < 3; ++i) {
-      auto& star = PageBuilder::AddImage(page, "Star", PageBuilder::ShapeSprite(eng::SpriteShape::Star),
-                                         {-200.0f + 200 * i, 500}, {150, 150});
+      auto& star =
+          PageBuilder::AddImage(page, "Star", PageBuilder::ShapeSprite(eng::SpriteShape::Star),
+                                {-200.0f + 200 * i, 500}, {150, 150});
       auto& pop = star.gameObject().AddComponent<eng::Animator>(eng::PopInController());
       ui->starAnimators.push_back(&pop);
     }
     ui->HideStars();
-    auto& coin = PageBuilder::AddImage(page, "Coin", PageBuilder::ShapeSprite(eng::SpriteShape::Coin),
-                                       {0, 0}, {60, 60});
+    auto& coin = PageBuilder::AddImage(
+        page, "Coin", PageBuilder::ShapeSprite(eng::SpriteShape::Coin), {0, 0}, {60, 60});
     coin.gameObject().SetActive(false);
     ui->coinRef = &coin.gameObject();
     ui->creationPoint = &PageBuilder::AddText(page, "From", "", {0, 0}).gameObject();
@@ -64,7 +65,11 @@ class LevelCompleteTest : public test::PageFixture {
     return n;
   }
   bool Lit(std::size_t dot) const {
-    return ui->bossProgressDots[dot]->gameObject().FindChild("Green")->GetComponent<eng::ui::Image>()->enabled();
+    return ui->bossProgressDots[dot]
+        ->gameObject()
+        .FindChild("Green")
+        ->GetComponent<eng::ui::Image>()
+        ->enabled();
   }
 };
 
@@ -120,7 +125,8 @@ TEST_F(LevelCompleteTest, ACompletedCycleMovesToTheSevenDotCycleAndSkipsTheNextF
 }
 
 TEST(BossProgress, FillIsTheCompletionsLeftInTheCycle) {
-  const std::tuple<int, int, float> cases[] = {{2, 4, 0.5f}, {4, 4, 0}, {1, 7, 1.0f / 7}, {9, 7, 2.0f / 7}};
+  const std::tuple<int, int, float> cases[] = {
+      {2, 4, 0.5f}, {4, 4, 0}, {1, 7, 1.0f / 7}, {9, 7, 2.0f / 7}};
   for (auto [done, cycle, fill] : cases)
     EXPECT_FLOAT_EQ(BaseGame::UIHandlerBase::BossFill(done, cycle), fill) << done << "/" << cycle;
 }

@@ -53,7 +53,8 @@ class SdlMixerBackend final : public AudioBackend {
     Chunk* chunk = nullptr;
     bool paused = false;
     bool loop = false;
-    bool waiting = false;  // started while the master pause held: its channel is reserved, not playing
+    bool waiting =
+        false;  // started while the master pause held: its channel is reserved, not playing
   };
   using ChunkKey = std::pair<const void*, int>;  // clip id, pitch in hundredths
 

@@ -27,7 +27,9 @@ RoutineId Component::StartRoutine(const char* name, Routine routine) {
   return Engine::Current().scheduler().Start(*this, name, std::move(routine));
 }
 void Component::StopRoutine(RoutineId id) { Engine::Current().scheduler().Stop(id); }
-void Component::StopRoutine(const char* name) { Engine::Current().scheduler().StopNamed(*this, name); }
+void Component::StopRoutine(const char* name) {
+  Engine::Current().scheduler().StopNamed(*this, name);
+}
 void Component::StopAllRoutines() { Engine::Current().scheduler().StopAll(*this); }
 
 void Component::ScheduleInvoke(InvokeKey key, std::function<void()> call, float delay, float rate) {
@@ -40,6 +42,8 @@ bool Component::IsInvokingKey(const InvokeKey& key) const {
   return Engine::Current().scheduler().IsInvoking(*this, &key);
 }
 void Component::CancelInvoke() { Engine::Current().scheduler().CancelInvoke(*this, nullptr); }
-bool Component::IsInvoking() const { return Engine::Current().scheduler().IsInvoking(*this, nullptr); }
+bool Component::IsInvoking() const {
+  return Engine::Current().scheduler().IsInvoking(*this, nullptr);
+}
 
 }  // namespace eng

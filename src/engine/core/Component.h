@@ -94,8 +94,8 @@ class Component : public Object {
 
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;     // OnCreate has run
-  bool started_ = false;     // OnStart has run
+  bool created_ = false;        // OnCreate has run
+  bool started_ = false;        // OnStart has run
   bool enabledCalled_ = false;  // OnEnable ran more recently than OnDisable
   bool startQueued_ = false;
   std::size_t registryIndex_ = static_cast<std::size_t>(-1);

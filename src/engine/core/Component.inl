@@ -18,13 +18,15 @@ Component::InvokeKey Component::KeyOf(void (T::*fn)()) {
 template <class T>
 void Component::Invoke(void (T::*fn)(), float delay) {
   T* self = static_cast<T*>(this);
-  ScheduleInvoke(KeyOf(fn), [self, fn] { (self->*fn)(); }, delay, 0);
+  ScheduleInvoke(
+      KeyOf(fn), [self, fn] { (self->*fn)(); }, delay, 0);
 }
 
 template <class T>
 void Component::InvokeRepeating(void (T::*fn)(), float delay, float rate) {
   T* self = static_cast<T*>(this);
-  ScheduleInvoke(KeyOf(fn), [self, fn] { (self->*fn)(); }, delay, rate);
+  ScheduleInvoke(
+      KeyOf(fn), [self, fn] { (self->*fn)(); }, delay, rate);
 }
 
 template <class T>

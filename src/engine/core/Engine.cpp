@@ -286,13 +286,17 @@ void Engine::DeliverAppEvents() {
   std::vector<AppEvent> events;
   events.swap(appEvents_);
   for (const AppEvent& e : events) {
-    if (e.kind == AppEvent::Focus) hasFocus_ = e.value;
-    else paused_ = e.value;
+    if (e.kind == AppEvent::Focus)
+      hasFocus_ = e.value;
+    else
+      paused_ = e.value;
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
       Component* c = behaviours_[i];
       if (!c || !c->isActiveAndEnabled()) continue;
-      if (e.kind == AppEvent::Focus) c->OnApplicationFocus(e.value);
-      else c->OnApplicationPause(e.value);
+      if (e.kind == AppEvent::Focus)
+        c->OnApplicationFocus(e.value);
+      else
+        c->OnApplicationPause(e.value);
     }
   }
 }

@@ -10,10 +10,11 @@ namespace eng {
 
 namespace {
 // The container that owns `obj`: its parent's children or its scene's roots.
-std::vector<std::unique_ptr<GameObject>>& OwnerList(GameObject& obj, Scene& scene,
-                                                   std::vector<std::unique_ptr<GameObject>>& sceneRoots) {
+std::vector<std::unique_ptr<GameObject>>& OwnerList(
+    GameObject& obj, Scene& scene, std::vector<std::unique_ptr<GameObject>>& sceneRoots) {
   (void)scene;
-  if (obj.parent()) return const_cast<std::vector<std::unique_ptr<GameObject>>&>(obj.parent()->children());
+  if (obj.parent())
+    return const_cast<std::vector<std::unique_ptr<GameObject>>&>(obj.parent()->children());
   return sceneRoots;
 }
 }  // namespace
@@ -220,7 +221,8 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     transform_->SetPosition(pos);
     transform_->SetRotation(rot);
     Vec3 parentScale = newParent ? newParent->transform().lossyScale() : Vec3(1.0f);
-    transform_->SetLocalScale(scale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) * glm::sign(parentScale));
+    transform_->SetLocalScale(scale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) *
+                              glm::sign(parentScale));
   }
   RefreshActive(newParent ? newParent->activeInHierarchy_ : scene_->loaded_);
 }

@@ -114,7 +114,9 @@ void Destroy(GameObject* obj, float delay = 0);
 void Destroy(Component* c);
 /// Deep-copies an object tree; Refs inside it point into the copy. Parent null: a scene root.
 GameObject& Instantiate(const GameObject& original, GameObject* parent);
-inline GameObject& Instantiate(const GameObject& original) { return Instantiate(original, nullptr); }
+inline GameObject& Instantiate(const GameObject& original) {
+  return Instantiate(original, nullptr);
+}
 /// Keeps a root object alive across scene loads.
 void DontDestroyOnLoad(GameObject& obj);
 

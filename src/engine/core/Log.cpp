@@ -24,7 +24,8 @@ struct LogState {
 LogState& State() {
   static LogState s;
   if (!s.console) {
-    s.console = std::make_shared<spdlog::logger>("console", std::make_shared<spdlog::sinks::stderr_sink_st>());
+    s.console = std::make_shared<spdlog::logger>("console",
+                                                 std::make_shared<spdlog::sinks::stderr_sink_st>());
     s.console->set_pattern("[%l] %v");
     s.console->set_level(spdlog::level::trace);
   }
@@ -33,9 +34,12 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel l) {
   switch (l) {
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warning: return spdlog::level::warn;
-    default: return spdlog::level::err;
+    case LogLevel::Info:
+      return spdlog::level::info;
+    case LogLevel::Warning:
+      return spdlog::level::warn;
+    default:
+      return spdlog::level::err;
   }
 }
 }  // namespace
@@ -47,7 +51,8 @@ bool Log::OpenFile(const std::string& path) {
     return true;
   }
   try {
-    s.file = std::make_shared<spdlog::logger>("file", std::make_shared<spdlog::sinks::basic_file_sink_st>(path, true));
+    s.file = std::make_shared<spdlog::logger>(
+        "file", std::make_shared<spdlog::sinks::basic_file_sink_st>(path, true));
     s.file->set_pattern("%l %v");
     s.file->set_level(spdlog::level::trace);
     s.file->flush_on(spdlog::level::trace);

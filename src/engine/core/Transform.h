@@ -31,9 +31,18 @@ class Transform final : public ComponentT<Transform> {
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; Touch(); }
-  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); Touch(); }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; Touch(); }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Touch();
+  }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+  }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Touch();
+  }
   void SetLocalEulerAngles(const Vec3& degrees);
   Vec3 localEulerAngles() const;
 

@@ -22,12 +22,16 @@ nlohmann::json PrefsJson() {
   nlohmann::json prefs = nlohmann::json::object();
   for (const Prefs::Entry& e : Prefs::AllEntries()) {
     switch (e.type) {
-      case Prefs::Entry::Int: prefs[e.key] = {{"type", "int"}, {"value", e.i}}; break;
+      case Prefs::Entry::Int:
+        prefs[e.key] = {{"type", "int"}, {"value", e.i}};
+        break;
       case Prefs::Entry::Float:
         // The shortest text that reads back as the same float: 0.1f shows as 0.1.
         prefs[e.key] = {{"type", "float"}, {"value", std::stod(fmt::format("{}", e.f))}};
         break;
-      case Prefs::Entry::String: prefs[e.key] = {{"type", "string"}, {"value", e.s}}; break;
+      case Prefs::Entry::String:
+        prefs[e.key] = {{"type", "string"}, {"value", e.s}};
+        break;
     }
   }
   return prefs;

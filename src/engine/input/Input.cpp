@@ -15,9 +15,10 @@ FrameInput g_input;
 
 constexpr std::array<std::pair<std::string_view, Key>, 19> kNames{{
     {"Space", Key::Space}, {"Return", Key::Return}, {"Enter", Key::Return}, {"Escape", Key::Escape},
-    {"Esc", Key::Escape}, {"Back", Key::Back}, {"F", Key::F}, {"F11", Key::F11}, {"Left", Key::Left},
-    {"Right", Key::Right}, {"Up", Key::Up}, {"Down", Key::Down}, {"P", Key::P}, {"M", Key::M},
-    {"R", Key::R}, {"N", Key::N}, {"S", Key::S}, {"Tab", Key::Tab}, {"None", Key::None},
+    {"Esc", Key::Escape},  {"Back", Key::Back},     {"F", Key::F},          {"F11", Key::F11},
+    {"Left", Key::Left},   {"Right", Key::Right},   {"Up", Key::Up},        {"Down", Key::Down},
+    {"P", Key::P},         {"M", Key::M},           {"R", Key::R},          {"N", Key::N},
+    {"S", Key::S},         {"Tab", Key::Tab},       {"None", Key::None},
 }};
 
 int Index(Key k) { return static_cast<int>(k); }
@@ -62,7 +63,9 @@ bool Input::anyKeyDown() {
 void Input::QueuePointer(Vec2 pixels, bool down) {
   Queue().push_back({down ? Event::PointerDown : Event::PointerUp, pixels, Key::None, 0});
 }
-void Input::QueuePointerMove(Vec2 pixels) { Queue().push_back({Event::PointerMove, pixels, Key::None, 0}); }
+void Input::QueuePointerMove(Vec2 pixels) {
+  Queue().push_back({Event::PointerMove, pixels, Key::None, 0});
+}
 void Input::QueueKey(Key key, bool down) {
   Queue().push_back({down ? Event::KeyDown : Event::KeyUp, Vec2(0.0f), key, 0});
 }
@@ -92,7 +95,9 @@ void Input::BeginFrame() {
         g_input.pointer = false;
         g_input.pointerUp = true;
         break;
-      case Event::PointerMove: g_input.position = e.pos; break;
+      case Event::PointerMove:
+        g_input.position = e.pos;
+        break;
       case Event::KeyDown:
         g_input.key[Index(e.key)] = g_input.keyDown[Index(e.key)] = true;
         break;

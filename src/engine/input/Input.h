@@ -14,7 +14,24 @@
 namespace eng {
 
 enum class Key {
-  None, Space, Return, Escape, Back, F, F11, Left, Right, Up, Down, P, M, R, N, S, Tab, Count
+  None,
+  Space,
+  Return,
+  Escape,
+  Back,
+  F,
+  F11,
+  Left,
+  Right,
+  Up,
+  Down,
+  P,
+  M,
+  R,
+  N,
+  S,
+  Tab,
+  Count
 };
 
 /// The key named "Space", "Return"/"Enter", "Escape"/"Esc", "Back", "F", "F11", ... or Key::None.

@@ -13,10 +13,12 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LocalNotification, id, channel, 
                                                 fireTime)
 
 void NotificationBook::RegisterChannel(const NotificationChannel& channel) {
-  auto it = std::find_if(channels_.begin(), channels_.end(),
-                         [&](auto& c) { return c.id == channel.id; });
-  if (it != channels_.end()) *it = channel;
-  else channels_.push_back(channel);
+  auto it =
+      std::find_if(channels_.begin(), channels_.end(), [&](auto& c) { return c.id == channel.id; });
+  if (it != channels_.end())
+    *it = channel;
+  else
+    channels_.push_back(channel);
 }
 
 void NotificationBook::DeleteChannel(const std::string& id) {

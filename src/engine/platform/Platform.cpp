@@ -86,7 +86,8 @@ bool IsAllowedURL(const std::string& url) {
 
 bool PlatformServices::OpenURL(const std::string& url) {
   if (!IsAllowedURL(url)) {
-    Log::Warning("refused to open the address \"{}\": only http, https and market are allowed", url);
+    Log::Warning("refused to open the address \"{}\": only http, https and market are allowed",
+                 url);
     URLRefused(url);
     return false;
   }

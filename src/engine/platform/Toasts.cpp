@@ -29,8 +29,10 @@ void Toasts::Update(float realSeconds) {
     const float spent = std::min(t.timeLeft, realSeconds);
     t.timeLeft -= spent;
     realSeconds -= spent;
-    if (t.timeLeft <= 0) q.pop_front();
-    else break;
+    if (t.timeLeft <= 0)
+      q.pop_front();
+    else
+      break;
   }
   while (!q.empty() && q.front().timeLeft <= 0) q.pop_front();
 }

@@ -90,9 +90,9 @@ int OpenAt(const std::string& path) {
   // cost of the write). Pages allocated one by one avoid that. Must precede the first open.
   static const bool configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == 0;
   (void)configured;
-  int rc = sqlite3_open_v2(path.c_str(), &g_store.db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &g_store.db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) sqlite3_extended_result_codes(g_store.db, 1);
   if (rc == SQLITE_OK) rc = sqlite3_exec(g_store.db, kSetup, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
@@ -150,8 +150,10 @@ void Recover() {
     return;
   }
   SetAside(path);
-  if (OpenAt(path) == SQLITE_OK) g_store.path = path;
-  else OpenMemoryStore();
+  if (OpenAt(path) == SQLITE_OK)
+    g_store.path = path;
+  else
+    OpenMemoryStore();
 }
 
 void EnsureOpen() {
@@ -183,11 +185,14 @@ void WriteEntry(const std::string& key, Prefs::Entry entry) {
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(st, 2, entry.type);
     switch (entry.type) {
-      case Prefs::Entry::Int: sqlite3_bind_int(st, 3, entry.i); break;
-      case Prefs::Entry::Float: sqlite3_bind_double(st, 3, entry.f); break;
+      case Prefs::Entry::Int:
+        sqlite3_bind_int(st, 3, entry.i);
+        break;
+      case Prefs::Entry::Float:
+        sqlite3_bind_double(st, 3, entry.f);
+        break;
       case Prefs::Entry::String:
-        sqlite3_bind_text(st, 3, entry.s.data(), static_cast<int>(entry.s.size()),
-                          SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, entry.s.data(), static_cast<int>(entry.s.size()), SQLITE_STATIC);
         break;
     }
   });

@@ -17,10 +17,10 @@ enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame, Phy
 /// What a suspended sequence waits for; filled in by the awaitables, read by the scheduler.
 struct WaitState {
   WaitKind kind = WaitKind::None;
-  double until = 0;               // clock value for the two timed waits
-  std::uint64_t frame = 0;        // frame in which the sequence suspended
-  std::uint64_t step = 0;         // physics step in which the sequence suspended
-  bool atEndOfFrame = false;      // suspended during the end-of-frame phase
+  double until = 0;           // clock value for the two timed waits
+  std::uint64_t frame = 0;    // frame in which the sequence suspended
+  std::uint64_t step = 0;     // physics step in which the sequence suspended
+  bool atEndOfFrame = false;  // suspended during the end-of-frame phase
   std::function<bool()> condition;
 };
 

@@ -36,7 +36,8 @@ RoutineId Scheduler::Start(Component& owner, const char* name, Routine routine) 
   Routine::Handle h = routine.Release();
   if (!h) return 0;
   if (!owner.gameObject().activeInHierarchy()) {
-    Log::Warning("sequence '{}' not started: object '{}' is inactive", name, owner.gameObject().Name());
+    Log::Warning("sequence '{}' not started: object '{}' is inactive", name,
+                 owner.gameObject().Name());
     h.destroy();
     return 0;
   }
@@ -71,9 +72,7 @@ void Scheduler::Resume(std::size_t index) {
 
 void Scheduler::Compact() {
   if (depth_ > 0) return;
-  auto dead = [](const Entry& e) {
-    return (e.stopped || !e.ownerLife->alive) && !e.running;
-  };
+  auto dead = [](const Entry& e) { return (e.stopped || !e.ownerLife->alive) && !e.running; };
   for (auto& e : entries_)
     if (dead(e)) {
       e.handle.destroy();
@@ -128,7 +127,8 @@ void Scheduler::ResumeWhere(Ready ready) {
 
 void Scheduler::ResumePhysicsStep() {
   const auto step = Time::stepCount();
-  ResumeWhere([step](const WaitState& w) { return w.kind == WaitKind::PhysicsStep && step > w.step; });
+  ResumeWhere(
+      [step](const WaitState& w) { return w.kind == WaitKind::PhysicsStep && step > w.step; });
 }
 
 void Scheduler::ResumeFrame() {
@@ -138,11 +138,16 @@ void Scheduler::ResumeFrame() {
   ResumeWhere([&](const WaitState& w) {
     if (frame <= w.frame) return false;
     switch (w.kind) {
-      case WaitKind::NextFrame: return true;
-      case WaitKind::GameSeconds: return game >= w.until;
-      case WaitKind::RealSeconds: return real >= w.until;
-      case WaitKind::Until: return !w.condition || w.condition();
-      default: return false;
+      case WaitKind::NextFrame:
+        return true;
+      case WaitKind::GameSeconds:
+        return game >= w.until;
+      case WaitKind::RealSeconds:
+        return real >= w.until;
+      case WaitKind::Until:
+        return !w.condition || w.condition();
+      default:
+        return false;
     }
   });
 }
@@ -159,8 +164,8 @@ void Scheduler::ResumeEndOfFrame() {
 
 void Scheduler::ScheduleInvoke(Component& owner, InvokeKey key, std::function<void()> call,
                                float delay, float rate) {
-  invokes_.push_back({&owner, owner.Life(), key, std::move(call), Time::time() + delay, rate,
-                      Time::frameCount()});
+  invokes_.push_back(
+      {&owner, owner.Life(), key, std::move(call), Time::time() + delay, rate, Time::frameCount()});
 }
 
 void Scheduler::CancelInvoke(const Component& owner, const InvokeKey* key) {
@@ -204,14 +209,15 @@ void Scheduler::Forget(const Component& owner) {
 std::vector<RoutineInfo> Scheduler::LiveRoutines() const {
   std::vector<RoutineInfo> out;
   for (auto& e : entries_)
-    if (!e.stopped && e.ownerLife->alive) out.push_back({e.id, e.owner->gameObject().Name(), e.name});
+    if (!e.stopped && e.ownerLife->alive)
+      out.push_back({e.id, e.owner->gameObject().Name(), e.name});
   return out;
 }
 
 std::size_t Scheduler::LiveRoutineCount() const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) {
-    return !e.stopped && e.ownerLife->alive;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(),
+                    [](const Entry& e) { return !e.stopped && e.ownerLife->alive; }));
 }
 
 }  // namespace eng

@@ -81,7 +81,8 @@ void DesktopServices::ShowToast(const std::string& text, float seconds) {
   eng::Toasts::Show(text, seconds);
 }
 
-// --- notifications --------------------------------------------------------------------------------
+// --- notifications
+// --------------------------------------------------------------------------------
 
 void DesktopServices::Load() {
   std::error_code ec;

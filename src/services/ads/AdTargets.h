@@ -31,7 +31,9 @@ class AdNetworkController {
   /// The controller component (it must also derive from AdNetworkController).
   static inline eng::Ref<eng::Component> instance;
   /// The controller, or null while there is none.
-  static AdNetworkController* Current() { return dynamic_cast<AdNetworkController*>(instance.Get()); }
+  static AdNetworkController* Current() {
+    return dynamic_cast<AdNetworkController*>(instance.Get());
+  }
 };
 
 /// The service overlay (in-house adverts, more-games page, toasts) as the bridge uses it.

@@ -127,9 +127,7 @@ TEST(Prefs, DamagedFileIsSetAsideAndAFreshStoreStarts) {
     std::function<void(const fs::path&)> apply;
   } damages[] = {
       {"not a database",
-       [](const fs::path& db) {
-         std::ofstream(db, std::ios::trunc) << std::string(5000, 'x');
-       }},
+       [](const fs::path& db) { std::ofstream(db, std::ios::trunc) << std::string(5000, 'x'); }},
       {"scrambled pages",
        [](const fs::path& db) {
          // Keep the 100-byte header, scramble the rest of the file.
