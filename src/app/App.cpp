@@ -1,10 +1,12 @@
 #include "app/App.h"
 
-#include <algorithm>
 #include <string>
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <optional>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/EngineSetup.h"
@@ -46,11 +48,11 @@ bool Prepare(const RunOptions& o) {
 }
 
 // The scene to begin with: build position 0 unless --scene names another (for development).
-std::string StartSceneName(const eng::Engine& engine, const RunOptions& o) {
-  if (o.startScene.empty()) return engine.SceneNameAt(0);
-  if (std::all_of(o.startScene.begin(), o.startScene.end(), ::isdigit))
-    return engine.SceneNameAt(std::stoi(o.startScene));
-  return o.startScene;
+std::optional<std::string> StartSceneName(const eng::Engine& engine, const RunOptions& o) {
+  std::vector<std::string> names;
+  for (int i = 0; i < engine.SceneCountInBuild(); ++i) names.push_back(engine.SceneNameAt(i));
+  if (o.startScene.empty()) return names.empty() ? std::nullopt : std::optional(names.front());
+  return ResolveSceneName(o.startScene, names);
 }
 
 int Play(const RunOptions& o) {
@@ -58,7 +60,16 @@ int Play(const RunOptions& o) {
   eng::Engine engine;
   InstallEngineSystems(engine, o);
   scenes::RegisterAll(engine);
-  engine.LoadSceneNow(StartSceneName(engine, o));
+  const auto startScene = StartSceneName(engine, o);
+  if (!startScene) {
+    std::string known;
+    for (int i = 0; i < engine.SceneCountInBuild(); ++i)
+      known += (i ? ", " : "") + std::to_string(i) + " " + engine.SceneNameAt(i);
+    std::fprintf(stderr, "--scene: no scene '%s' (the scenes are %s)\n", o.startScene.c_str(),
+                 known.c_str());
+    return kBadArgumentStatus;
+  }
+  engine.LoadSceneNow(*startScene);
   const int status = (o.headless || o.drive) ? RunHeadless(engine, o) : RunWindowed(engine, o);
   if (!o.stateOut.empty() && !WriteStateFile(o.stateOut)) return 1;
   return status;

@@ -31,10 +31,11 @@ struct TempDir {
   }
 };
 
-// podium-dash as a child process with its standard input and output on pipes.
+// podium-dash as a child process with its standard input and output on pipes; with
+// `stderrToo` its standard error goes into the same pipe as its output.
 class Program {
  public:
-  explicit Program(std::vector<std::string> args) {
+  explicit Program(std::vector<std::string> args, bool stderrToo = false) {
     args.insert(args.begin(), PD_BINARY);
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
@@ -42,6 +43,7 @@ class Program {
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, in[0], 0);
     posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    if (stderrToo) posix_spawn_file_actions_adddup2(&fa, out[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&fa, fd);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

@@ -64,9 +64,20 @@ TEST(DriverRoundTrip, CommandLineExits) {
     EXPECT_NE(version.ReadAll().find("Podium Dash 0."), std::string::npos);
     EXPECT_EQ(version.Wait(), 0);
   }
-  {
-    Program bad({"--no-such-option"});
-    EXPECT_NE(bad.Wait(), 0);
+  // Bad values stop the program before it opens a scene, with status 2 and their name.
+  const std::vector<std::vector<std::string>> badRuns = {
+      {"--no-such-option"},
+      {"--headless", "--seconds", "nan"},
+      {"--headless", "--seconds", "0", "--scene", "bogus"},
+      {"--headless", "--seconds", "0", "--scene", "99999999999999"},
+  };
+  for (auto args : badRuns) {
+    const std::string shown = testing::PrintToString(args);
+    const std::string badValue = args.back();
+    args.insert(args.end(), {"--data-dir", dir.path.string()});
+    Program bad(args, /*stderrToo=*/true);
+    EXPECT_NE(bad.ReadAll().find(badValue), std::string::npos) << shown;
+    EXPECT_EQ(bad.Wait(), 2) << shown;
   }
   const fs::path script = dir.path / "input.jsonl";
   std::ofstream(script) << "{\"t\":0,\"tap\":[1,2]}\n{\"t\":\"soon\",\"key\":\"Space\"}\n";
