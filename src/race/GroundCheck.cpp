@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "race/GameManager.h"
 #include "race/Player.h"
@@ -20,6 +21,7 @@ void GroundCheck::OnFixedStep() {
   UpkeepBadge(pointer.Get());
   Player* p = _player.Get();
   if (BaseGame::GameManager::isPause || !p || !p->playerActive) return;
+  if (p->takingOff && (!p->_rBody || p->_rBody->velocity().y <= 0)) p->takingOff = false;
   eng::RaycastHit hit;
   if (!eng::Physics::Raycast(transform().position(), glm::vec3(0, -1, 0), 0.5f, hit)) {
     p->isGrounded = false;
@@ -28,6 +30,10 @@ void GroundCheck::OnFixedStep() {
   }
   const std::string& name = hit.gameObject ? hit.gameObject->Name() : std::string();
   if (name.find("FailTrigger") != std::string::npos || name.find("Body") != std::string::npos) {
+    return;
+  }
+  if (p->takingOff) {
+    p->isGrounded = false;  // it has left the ground; the probe only still reaches it
     return;
   }
   p->isGrounded = true;

@@ -4,8 +4,10 @@ namespace race {
 
 TapOutcome DecideTap(const TapState& s) {
   TapOutcome out;
-  if (s.isClimbing) return out;
+  // A runner that stands after a reset always restarts, even inside a ladder's volume: a tap
+  // that does nothing there would leave it standing for good.
   out.restart = !s.playerActive && s.idle;
+  if (s.isClimbing) return out;
   if (s.isGrounded && s.jumps != 1) {
     out.jump = TapJump::Single;
   } else if (s.jumps == 1) {

@@ -50,6 +50,12 @@ class Player : public eng::ComponentT<Player> {
   int _obstacleOnlyLayerMask = 4096;
   bool isClimbing = false;
   float dist = 0;
+  /// Jumps made whose count (`JumpsCount`, 0.05 s later) is still due; the tap counts them at
+  /// once, so a quick second tap is the double jump it was meant to be.
+  int uncountedJumps = 0;
+  /// Rising from a jump: the ground probe, which still reaches the ground just after take-off,
+  /// leaves the jump count alone until the body stops rising.
+  bool takingOff = false;
 
   void OnStart() override;
   /// The movement step.

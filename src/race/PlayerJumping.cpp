@@ -30,7 +30,7 @@ void Player::PlayerJumpCalculations() {
   s.playerActive = playerActive;
   s.idle = GetAnimBool("idle");
   s.isGrounded = isGrounded;
-  s.jumps = jumps;
+  s.jumps = jumps + uncountedJumps;
   s.doubleJumpHelp = help && help->doubleJumpHelp;
   s.hasDoubleJumpCollider = help && help->doubleJumpCollider;
   const TapOutcome o = DecideTap(s);
@@ -45,7 +45,7 @@ void Player::PlayerJumpCalculations() {
       eng::Time::SetTimeScale(1);
       if (help && help->doubleJumpCollider) help->doubleJumpCollider->SetActive(false);
     }
-    eng::Log::Info("double jumps {}", jumps);
+    eng::Log::Info("double jumps {}", s.jumps);
     const int k = eng::Random::Range(1, 4);
     eng::Log::Error("jumpindex {}", k);
     AnimSetInteger(_animator.Get(), "DoubleJumpIndex", k);
@@ -59,6 +59,8 @@ void Player::PlayerJumpCalculations() {
 void Player::PlayerJump() {
   SetVerticalVelocity(jumpForce);
   eng::Log::Info("PlayerJump");
+  ++uncountedJumps;
+  takingOff = true;
   Invoke(&Player::JumpsCount, 0.05f);
   if (!isAi) {
     if (auto* gm = BaseGame::GameManager::Instance.Get()) gm->HelpFinish();
@@ -66,6 +68,7 @@ void Player::PlayerJump() {
 }
 
 void Player::JumpsCount() {
+  if (uncountedJumps > 0) --uncountedJumps;
   ++jumps;
   eng::Log::Info("increase jumps {}", jumps);
 }

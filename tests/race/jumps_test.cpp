@@ -96,3 +96,41 @@ TEST_F(Jumps, OneSingleAndOneDoubleJumpPerTakeOffAndLandingRearms) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every frame of the rise after a tap is a moment a finger may tap again: each one must give the
+// double jump, whatever the ground probe still sees just after take-off; a third tap never jumps,
+// and landing re-arms.
+TEST_F(Jumps, ASecondTapAtAnyFrameOfTheRiseDoubleJumps) {
+  racetest::LevelFolder folder(
+      R"("aiCount": 0, "route": [{"length": 40}, {"length": 40}, {"length": 8}])");
+  StartRace(3);
+  ASSERT_TRUE(RunUntil([] { return GameManager::gameActive && User().isGrounded; }, 6));
+  JumpLog log;
+  const std::vector<std::string> single{"PlayerJump"}, twice{"double jumps 1", "PlayerJump"};
+  int frame = 0;
+  for (;; ++frame) {
+    SCOPED_TRACE("second tap " + std::to_string(frame + 1) + " frames after the first");
+    ASSERT_TRUE(RunUntil([] { return User().isGrounded && User().jumps == 0; }, 2));
+    RunUntil([] { return false; }, 0.1f);  // settled on the ground
+    Tap();
+    Frame();
+    ASSERT_EQ(log.Take(), single);
+    for (int i = 0; i < frame; ++i) Frame();
+    if (Rise(User()) <= 0) break;  // past the top: the sweep covered the whole rise
+    Tap();
+    Frame();
+    EXPECT_EQ(log.Take(), twice);
+    EXPECT_NEAR(Rise(User()), 6.0f, 0.4f);
+    for (int i = 0; i < 3; ++i) Frame();
+    Tap();
+    Frame();
+    EXPECT_TRUE(log.Take().empty()) << "a third tap in the air does nothing";
+    ASSERT_TRUE(RunUntil([] { return User().isGrounded; }, 2)) << "it lands";
+    EXPECT_EQ(User().jumps, 0) << "landing re-arms the jumps";
+  }
+  EXPECT_GE(frame, 15) << "a rise lasts about a third of a second";
+}
+
+}  // namespace

@@ -98,12 +98,13 @@ TEST(JumpRules, TapsMakeOneSingleAndAtMostOneDoubleJump) {
   const Case cases[] = {
       {{.isGrounded = true, .jumps = 0}, TapJump::Single, false},
       {{.isGrounded = false, .jumps = 1}, TapJump::Double, false},
-      {{.isGrounded = true, .jumps = 1}, TapJump::Double, false},  // counted, still on ground
-      {{.isGrounded = false, .jumps = 0}, TapJump::None, false},   // walked off an edge
-      {{.isGrounded = false, .jumps = 2}, TapJump::None, false},   // third tap in the air
+      {{.isGrounded = true, .jumps = 1}, TapJump::Double, false},        // counted, still on ground
+      {{.isGrounded = false, .jumps = 0}, TapJump::None, false},         // walked off an edge
+      {{.isGrounded = false, .jumps = 2}, TapJump::None, false},         // third tap in the air
+      {{.isClimbing = true, .isGrounded = true}, TapJump::None, false},  // ladders ignore taps
       {{.isClimbing = true, .playerActive = false, .idle = true, .isGrounded = true},
        TapJump::None,
-       false},  // ladders ignore taps
+       true},  // but a runner put back inside a ladder's volume still gets going
       {{.playerActive = false, .idle = true, .isGrounded = true}, TapJump::Single, true},
       {{.jumps = 1, .doubleJumpHelp = true}, TapJump::GateRefused, false},
       {{.jumps = 1, .doubleJumpHelp = true, .hasDoubleJumpCollider = true}, TapJump::Double, false},
