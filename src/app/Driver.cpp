@@ -179,20 +179,22 @@ json Driver::SetPref(const json& cmd) {
   if (!key.is_string()) Fail("\"key\" must be a string");
   const std::string k = key.get<std::string>();
   const std::string t = type.is_string() ? type.get<std::string>() : "";
+  bool saved = false;
   if (t == "int") {
     if (!value.is_number_integer() || value.get<std::int64_t>() < std::numeric_limits<int>::min() ||
         value.get<std::int64_t>() > std::numeric_limits<int>::max())
       Fail("an int value must be a whole number in 32-bit range");
-    eng::Prefs::SetInt(k, value.get<int>());
+    saved = eng::Prefs::SetInt(k, value.get<int>());
   } else if (t == "float") {
     if (!value.is_number()) Fail("a float value must be a number");
-    eng::Prefs::SetFloat(k, value.get<float>());
+    saved = eng::Prefs::SetFloat(k, value.get<float>());
   } else if (t == "string") {
     if (!value.is_string()) Fail("a string value must be a string");
-    eng::Prefs::SetString(k, value.get<std::string>());
+    saved = eng::Prefs::SetString(k, value.get<std::string>());
   } else {
     Fail("\"type\" must be \"int\", \"float\" or \"string\"");
   }
+  if (!saved) Fail("the preference store did not save the value");
   return {{"ok", true}};
 }
 

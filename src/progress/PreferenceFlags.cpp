@@ -27,8 +27,9 @@ std::vector<std::uint8_t> PreferenceFlags::EncodeBlock(const std::vector<bool>& 
 }
 
 bool PreferenceFlags::SetFlagArray(const std::string& key, const std::vector<bool>& flags) {
-  Prefs::SetString(key, progress::Base64Encode(EncodeBlock(flags)));
-  return true;
+  if (Prefs::SetString(key, progress::Base64Encode(EncodeBlock(flags)))) return true;
+  eng::Log::Failure("could not save the flag array {}", key);
+  return false;
 }
 
 std::vector<bool> PreferenceFlags::GetFlagArray(const std::string& key) {

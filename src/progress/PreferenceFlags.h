@@ -14,7 +14,8 @@ class PreferenceFlags {
   static bool GetFlag(const std::string& name);
   static bool GetFlag(const std::string& name, bool defaultValue);
 
-  /// Stores the flag-array encoding under `key`; true once written.
+  /// Stores the flag-array encoding under `key`; true once saved, false (and one error line)
+  /// when the store refused it, and the old value stays.
   static bool SetFlagArray(const std::string& key, const std::vector<bool>& flags);
   /// The stored flags; empty when absent or damaged (damage is logged).
   static std::vector<bool> GetFlagArray(const std::string& key);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/SmallDisk.h"
 #include "progress/LogCapture.h"
 #include "progress/PreferenceFlags.h"
 
@@ -79,4 +81,27 @@ TEST_F(PreferenceFlagsTest, DamagedValuesReadAsEmptyWithOneLogLine) {
 TEST_F(PreferenceFlagsTest, FlagsBeyondAShortBlockReadFalse) {
   Prefs::SetString("k", "AgQAAAA=");  // 4 flags claimed, no flag bytes
   EXPECT_EQ(PreferenceFlags::GetFlagArray("k"), std::vector<bool>(4, false));
+}
+
+TEST(PreferenceFlagsRefused, ARefusedArrayWriteReportsFailureKeepsTheOldArrayAndLogsOnce) {
+  test::SmallDisk disk(1024 * 1024);
+  if (!disk.Ready()) GTEST_SKIP() << "cannot mount a small disk here";
+  Prefs::Close();
+  ASSERT_TRUE(Prefs::Open(disk.Path()));
+  const std::vector<bool> owned = {true, false, false};
+  ASSERT_TRUE(PreferenceFlags::SetFlagArray("vehicleBought", owned));
+  Prefs::Close();
+  ASSERT_TRUE(disk.SetReadOnly(true));
+  Prefs::Open(disk.Path());
+
+  eng::Log::SetEnabled(false);  // the game's switch hides diagnostics, not this failure
+  test::LogCapture log;
+  const bool saved = PreferenceFlags::SetFlagArray("vehicleBought", {true, true, false});
+  eng::Log::SetEnabled(true);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(PreferenceFlags::GetFlagArray("vehicleBought"), owned);
+  EXPECT_EQ(log.errors.size(), 1u);
+  EXPECT_TRUE(log.Has("could not save the flag array vehicleBought"));
+  Prefs::Close();
+  disk.SetReadOnly(false);
 }

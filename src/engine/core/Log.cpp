@@ -82,8 +82,11 @@ int Log::AddListener(Listener listener) {
 void Log::RemoveListener(int id) { State().listeners.erase(id); }
 
 void Log::Write(LogLevel level, std::string_view line) {
+  if (Active()) Emit(level, line);
+}
+
+void Log::Emit(LogLevel level, std::string_view line) {
   auto& s = State();
-  if (!Active()) return;
   if (s.consoleEnabled && level >= s.consoleLevel) s.console->log(ToSpd(level), "{}", line);
   if (s.file) s.file->log(ToSpd(level), "{}", line);
   for (auto& [id, l] : s.listeners) l(level, line);

@@ -26,7 +26,8 @@ class Log {
   static void SetIgnoreSwitch(bool on);
 
   using Listener = std::function<void(LogLevel, std::string_view)>;
-  /// Registers a listener and returns its id; lines reach it only while the log is on.
+  /// Registers a listener and returns its id; lines reach it only while the log is on (and
+  /// failures always).
   static int AddListener(Listener listener);
   static void RemoveListener(int id);
 
@@ -40,6 +41,12 @@ class Log {
   static void Warning(fmt::format_string<A...> f, A&&... a) {
     if (Active()) Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
   }
+  /// An engine failure the player may feel (a refused save, a damaged file): written at error
+  /// level whatever the switch says, which silences the game's diagnostics only.
+  template <class... A>
+  static void Failure(fmt::format_string<A...> f, A&&... a) {
+    Emit(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+  }
   template <class... A>
   static void Error(fmt::format_string<A...> f, A&&... a) {
     if (Active()) Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
@@ -47,6 +54,7 @@ class Log {
 
  private:
   static bool Active();
+  static void Emit(LogLevel level, std::string_view line);
 };
 
 }  // namespace eng

@@ -150,8 +150,12 @@ TEST(Prefs, DamagedFileIsSetAsideAndAFreshStoreStarts) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(errors.size(), 1u);
     int setAside = 0;
-    for (auto& e : fs::directory_iterator(dir.path))
-      setAside += e.path().filename().string().starts_with("prefs.db.damaged-");
+    // The file is set aside once; its log files, if any, go with it under the same name.
+    for (auto& e : fs::directory_iterator(dir.path)) {
+      const std::string name = e.path().filename().string();
+      setAside += name.starts_with("prefs.db.damaged-") && !name.ends_with("-wal") &&
+                  !name.ends_with("-shm");
+    }
     EXPECT_EQ(setAside, 1);
 
     EXPECT_TRUE(Prefs::AllEntries().empty());
