@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/RenderPose.h"
 #include "engine/time/Time.h"
 
 namespace race {
@@ -11,12 +12,16 @@ namespace {
 float Blend(float sharpness, float dt) { return 1.0f - std::exp(-sharpness * std::max(dt, 0.0f)); }
 }  // namespace
 
-glm::vec3 CameraRig::Desired() const { return target->position() + offset; }
+// The camera follows where its target is drawn rather than where physics has it: the drawn
+// pose moves every frame, the simulated one stands still one frame in six.
+glm::vec3 CameraRig::TargetPosition() const { return eng::RenderPose::Position(*target); }
+
+glm::vec3 CameraRig::Desired() const { return TargetPosition() + offset; }
 
 void CameraRig::Snap() {
   if (!target) return;
   transform().SetPosition(Desired());
-  focus_ = target->position() + lookAhead;
+  focus_ = TargetPosition() + lookAhead;
   transform().LookAt(focus_);
 }
 
@@ -31,7 +36,7 @@ void CameraRig::OnLateUpdate() {
   const float h = Blend(heightSharpness, dt);
   transform().SetPosition(
       {pos.x + (want.x - pos.x) * a, pos.y + (want.y - pos.y) * h, pos.z + (want.z - pos.z) * a});
-  focus_ += (target->position() + lookAhead - focus_) * a;
+  focus_ += (TargetPosition() + lookAhead - focus_) * a;
   transform().LookAt(focus_);
 }
 

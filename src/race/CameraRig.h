@@ -25,6 +25,7 @@ class CameraRig : public eng::ComponentT<CameraRig> {
   void OnLateUpdate() override;
 
  private:
+  glm::vec3 TargetPosition() const;
   glm::vec3 Desired() const;
   glm::vec3 focus_{0.0f};
 };

@@ -8,6 +8,7 @@
 #include "engine/platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderPose.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "progress/GameEnums.h"
@@ -31,8 +32,11 @@ eng::Transform* StandingSpot(const race::Level& level, int podium) {
   return &p->transform().GetChild(0);
 }
 
+// Called from the physics step when the runner reaches the route's end: the jump to the podium
+// is drawn at once, not as a glide across the frame.
 void StandOn(race::Player& runner, const eng::Transform& spot) {
   runner.transform().SetPosition(spot.position());
+  eng::RenderPose::Snap(runner.transform());
   if (runner._rBody) {
     runner._rBody->transform().SetLocalPosition({0, 1, 0});
     runner._rBody->SetVelocity(glm::vec3(0.0f));

@@ -337,6 +337,7 @@ void Engine::Frame(float realSeconds) {
   RunStarts();
 
   // 4. physics steps
+  ForEachSystem([](System& s) { s.BeforeSteps(); });
   while (clock.accumulator >= Time::kFixedStep - 1e-6) {
     clock.accumulator -= Time::kFixedStep;
     RunStep(Time::kFixedStep);

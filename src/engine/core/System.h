@@ -14,6 +14,8 @@ class System {
   virtual int order() const { return 0; }
   /// Frame moment 2: input and app events.
   virtual void PollInput() {}
+  /// Frame moment 4, once per frame before its physics steps (also when none runs).
+  virtual void BeforeSteps() {}
   /// Frame moment 4, once per physics step after the per-step calls and step sequences.
   virtual void PhysicsStep(float /*dt*/) {}
   /// Frame moment 5, after the per-frame calls, sequences and delayed calls.

@@ -37,7 +37,10 @@ PhysicsSystem::~PhysicsSystem() {
 
 PhysicsSystem* PhysicsSystem::Current() { return g_system; }
 
-void PhysicsSystem::PhysicsStep(float dt) { world_->Step(dt); }
+void PhysicsSystem::PhysicsStep(float dt) {
+  world_->Step(dt);
+  blend_.AfterStep([this](auto&& record) { world_->ForEachBody(record); });
+}
 
 std::size_t PhysicsSystem::bodyCount() const { return world_->bodyCount(); }
 std::size_t PhysicsSystem::colliderCount() const { return world_->colliderCount(); }

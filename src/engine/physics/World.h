@@ -142,6 +142,10 @@ class World {
                      std::vector<Collider*>& out);
 
   std::size_t bodyCount() const { return bodies_.size(); }
+  template <class F>
+  void ForEachBody(F&& f) const {
+    for (auto& b : bodies_) f(*b->rigidbody);
+  }
   std::size_t colliderCount() const { return colliders_.size(); }
 
   /// The collider a Bullet object (and compound child index) stands for, or null.

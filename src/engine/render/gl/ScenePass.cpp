@@ -15,6 +15,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/render/RenderPose.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -86,7 +87,7 @@ void GlRenderer::Collect(const View& view, const Sun& sun) {
     if (!r->isActiveAndEnabled() || !r->mesh()) continue;
     const GpuMesh* gpu = cache_.Mesh(r->mesh());
     if (!gpu) continue;
-    glm::mat4 model = r->transform().localToWorldMatrix();
+    glm::mat4 model = RenderPose::LocalToWorld(r->transform());
     glm::vec3 c;
     float radius;
     Bounds(*r->mesh(), model, c, radius);
@@ -290,9 +291,10 @@ void GlRenderer::AddSprite(const View& view, SpriteRenderer& s) {
   glm::vec3 scale = t.lossyScale();
   glm::vec2 size = s.size * glm::vec2(std::abs(scale.x), std::abs(scale.y));
   if (size.x <= 0 || size.y <= 0 || s.color.a <= 0) return;
-  glm::vec3 right = s.faceCamera ? view.right : t.right();
-  glm::vec3 up = s.faceCamera ? view.up : t.up();
-  glm::vec3 p = t.position();
+  const glm::quat drawn = RenderPose::Rotation(t);
+  glm::vec3 right = s.faceCamera ? view.right : drawn * glm::vec3(1, 0, 0);
+  glm::vec3 up = s.faceCamera ? view.up : drawn * glm::vec3(0, 1, 0);
+  glm::vec3 p = RenderPose::Position(t);
   glm::vec3 r = right * (size.x * 0.5f), u = up * (size.y * 0.5f);
   Quad q;
   q.corners[0] = p - r - u;
@@ -329,9 +331,10 @@ void GlRenderer::AddText(const View& view, TextMesh& text) {
   TextLayout layout = font->Layout(text.text, kLayoutPixels, TextAnchor::Center);
   float k = text.size * std::abs(scale.y) / font->LineHeight(kLayoutPixels);
   if (k <= 0 || layout.quads.empty()) return;
-  glm::vec3 right = (text.faceCamera ? view.right : t.right()) * k;
-  glm::vec3 up = (text.faceCamera ? view.up : t.up()) * k;
-  glm::vec3 p = t.position();
+  const glm::quat drawn = RenderPose::Rotation(t);
+  glm::vec3 right = (text.faceCamera ? view.right : drawn * glm::vec3(1, 0, 0)) * k;
+  glm::vec3 up = (text.faceCamera ? view.up : drawn * glm::vec3(0, 1, 0)) * k;
+  glm::vec3 p = RenderPose::Position(t);
   auto first = static_cast<std::uint32_t>(worldQuads_.size());
   for (const GlyphQuad& g : layout.quads) {
     Quad q;
@@ -355,7 +358,7 @@ void GlRenderer::AddParticles(const View& view, ParticleSystem& system) {
   if (particles.empty()) return;
   const ParticleRenderer* look = system.GetComponent<ParticleRenderer>();
   const bool local = !system.settings().worldSpace;
-  const glm::mat4 toWorld = local ? system.transform().localToWorldMatrix() : glm::mat4(1.0f);
+  const glm::mat4 toWorld = local ? RenderPose::LocalToWorld(system.transform()) : glm::mat4(1.0f);
   // Back to front inside the system too, so soft dots blend the right way round.
   particleOrder_.clear();
   glm::vec3 sum(0.0f);
