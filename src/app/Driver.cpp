@@ -91,11 +91,14 @@ json Driver::Dispatch(const json& cmd) {
 }
 
 json Driver::Frames(long n) {
-  for (long i = 0; i < n; ++i) runFrame_();
-  return {{"ok", true},
-          {"frame", eng::Time::frameCount()},
-          {"time", eng::Time::time()},
-          {"scene", SceneJson(engine_)}};
+  for (long i = 0; i < n && !engine_.quitRequested(); ++i) runFrame_();
+  json reply = {{"ok", true},
+                {"frame", eng::Time::frameCount()},
+                {"time", eng::Time::time()},
+                {"scene", SceneJson(engine_)}};
+  // The game closed itself (the menu's quit prompt): no more frames run, the driver ends.
+  if (engine_.quitRequested()) reply["appQuit"] = true;
+  return reply;
 }
 
 json Driver::Step(const json& cmd) {
@@ -200,7 +203,7 @@ json Driver::SetPref(const json& cmd) {
 
 void Driver::Run(std::istream& in, std::ostream& out) {
   std::string line;
-  while (!quit_ && std::getline(in, line)) {
+  while (!quit_ && !engine_.quitRequested() && std::getline(in, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     out << Handle(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n'
         << std::flush;

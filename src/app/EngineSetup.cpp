@@ -38,6 +38,13 @@ nlohmann::json PlatformState() {
   return j;
 }
 
+nlohmann::json VibrationsState() {
+  nlohmann::json list = nlohmann::json::array();
+  for (const eng::VibrationRecord& v : eng::Platform::Get().Vibrations())
+    list.push_back({{"ms", v.milliseconds}, {"frame", v.frame}, {"felt", v.felt}});
+  return list;
+}
+
 }  // namespace
 
 void InstallPlatformServices(const RunOptions& options) {
@@ -61,6 +68,7 @@ void InstallEngineSystems(eng::Engine& engine, const RunOptions& options) {
   // Headless runs draw nothing; the window attaches its GL renderer to this system.
   if (!Headless(options)) engine.AddSystem<eng::RenderSystem>();
   eng::DebugState::Register("platform", PlatformState);
+  eng::DebugState::Register("vibrations", VibrationsState);
 }
 
 }  // namespace app

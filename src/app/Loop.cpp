@@ -25,6 +25,7 @@ void RunFrame(eng::Engine& engine, float realSeconds) {
     g_script->Feed(eng::Time::unscaledTime() + frame);
   }
   engine.Frame(realSeconds);
+  if (engine.quitRequested()) RequestQuit();
 }
 
 bool WriteStateFile(const std::string& path) {

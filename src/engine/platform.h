@@ -35,6 +35,14 @@ struct LocalNotification {
   std::int64_t fireTime = 0;
 };
 
+/// One buzz the game asked for: its length, the frame it was asked in, and whether a device
+/// actually vibrated (false: a desktop without a rumble device, or a headless run).
+struct VibrationRecord {
+  int milliseconds = 0;
+  std::uint64_t frame = 0;
+  bool felt = false;
+};
+
 /// The phone services. Implementations: platform/headless (records every call) and
 /// platform/sdl (desktop). All calls come from the main thread.
 class PlatformServices {
@@ -65,11 +73,21 @@ class PlatformServices {
   /// Once per frame with real seconds: due notifications, controller rumble and the like.
   virtual void Update(float /*realSeconds*/) {}
 
+  /// The latest buzzes asked for (at most kVibrationsKept), oldest first: the state dump shows
+  /// them, so a run without a vibrator still shows each buzz and its length.
+  const std::vector<VibrationRecord>& Vibrations() const { return vibrations_; }
+  static constexpr std::size_t kVibrationsKept = 64;
+
  protected:
+  /// Implementations call this from Vibrate.
+  void RecordVibration(int milliseconds, bool felt);
   /// Opens an address that passed the scheme check.
   virtual bool OpenAllowedURL(const std::string& url) = 0;
   /// An address was refused (implementations that record calls note it).
   virtual void URLRefused(const std::string& /*url*/) {}
+
+ private:
+  std::vector<VibrationRecord> vibrations_;
 };
 
 /// True for http://, https:// and market:// addresses without spaces or control characters.

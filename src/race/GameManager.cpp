@@ -128,24 +128,39 @@ void GameManager::DisableLevels() {
 void GameManager::BeginGame() { StartRoutine("BeginGame", BeginGameRoutine()); }
 
 eng::Routine GameManager::BeginGameRoutine() {
+  countingDown = true;
+  countdownFinal = false;
   race::RaceUi* u = ui();
   if (u) {
     u->SetSettingsInteractable(false);
     u->SetCountdown("", false);
   }
   co_await eng::WaitSeconds(1);
+  // While the player has the race paused the countdown holds after its current step, so the
+  // race never goes live behind the pause page.
+  co_await eng::WaitUntil([this] { return !pausedByPlayer; });
   for (const char* step : {"3", "2", "1"}) {
+    countdownFinal = step[0] == '1';
     if ((u = ui())) u->SetCountdown(step, false), u->SetCountdown(step, true);
     co_await eng::WaitSeconds(1);
+    co_await eng::WaitUntil([this] { return !pausedByPlayer; });
   }
   if ((u = ui())) u->SetCountdown("Go", false), u->SetCountdown("Go", true);
   co_await eng::WaitSeconds(0.5);
+  co_await eng::WaitUntil([this] { return !pausedByPlayer; });
   if ((u = ui())) {
     u->SetCountdown("", true);
     u->SetSettingsInteractable(true);
   }
+  countingDown = false;
+  countdownFinal = false;
   gameActive = true;
   isPause = false;
+}
+
+bool GameManager::RaceInPlay() const {
+  if (pausedByPlayer) return false;
+  return countingDown || (gameActive && !isPause);
 }
 
 void GameManager::OnUpdate() {

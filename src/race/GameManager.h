@@ -72,6 +72,12 @@ class GameManager : public eng::ComponentT<GameManager> {
   eng::Ref<eng::Component> cameraRig;  // the component that drives the camera during the race
   bool moveEnabled = false;
   int rank = 0;
+  /// The countdown before the start runs; the race is not live yet.
+  bool countingDown = false;
+  /// The countdown shows its last step ("1", "Go"): too late to pause before the start.
+  bool countdownFinal = false;
+  /// The player (or the app leaving the screen) paused the race; the countdown holds meanwhile.
+  bool pausedByPlayer = false;
 
   void OnCreate() override;
   void OnUpdate() override;
@@ -84,6 +90,8 @@ class GameManager : public eng::ComponentT<GameManager> {
   void DisableLevels();
   /// Starts the countdown sequence.
   void BeginGame();
+  /// Whether a race is under way that a pause would stop: counting down, or live and running.
+  bool RaceInPlay() const;
   void RankCalcs();
   void ActivateGame() { gameActive = true; }
   void DeactivateGame() { gameActive = false; }

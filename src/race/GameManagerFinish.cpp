@@ -153,6 +153,7 @@ eng::Routine GameManager::lcEffectsRoutine() { co_await eng::WaitSeconds(1); }
 void GameManager::callratepopup() {
   eng::Log::Error("{}Level Number{}", LevelSelectionHandler::currentLevel,
                   eng::Prefs::GetString("IsRated", "false"));
+  if (race::RaceUi* u = ui()) u->OfferRating();
 }
 
 void GameManager::LevelFail() {

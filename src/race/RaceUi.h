@@ -39,6 +39,8 @@ class RaceUi {
   virtual void SetCompletePageButtons(const CompletePageButtons& buttons) = 0;
   /// The class-wide star count of the level-complete page.
   virtual void SetStarsCollected(int stars) = 0;
+  /// A level was completed: the page controller may ask for a rating.
+  virtual void OfferRating() {}
 };
 
 }  // namespace race

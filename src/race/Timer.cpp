@@ -41,7 +41,9 @@ void Timer::Show(int seconds) {
 }
 
 void Timer::OnFixedStep() {
-  if (!timerActive || GameManager::isPause) return;
+  // Only a running race counts: the time on the fail and try-again pages after a lost race is
+  // not race time.
+  if (!timerActive || GameManager::isPause || !GameManager::gameActive) return;
   timeSpend += eng::Time::deltaTime();
   const int s = race::RoundHalfEven(timeSpend);
   if (GameManager::isBonusLevel) {

@@ -1,6 +1,7 @@
 #pragma once
 // Timer: how long the user takes for a level, counted in physics steps of game time while the
-// race is not paused, shown as "mm:ss" — up in a normal race, down during a timed bonus race.
+// race runs (active and not paused), shown as "mm:ss" — up in a normal race, down during a timed
+// bonus race.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

@@ -8,7 +8,9 @@
 #include "race/GameManager.h"
 #include "scenes/GamePages.h"
 #include "scenes/PageParts.h"
+#include "scenes/Popups.h"
 #include "services/ads/AdManager.h"
+#include "ui/BackKeyTarget.h"
 #include "ui/PageBuilder.h"
 #include "ui/UiHandler.h"
 
@@ -50,10 +52,15 @@ GameObject& BuildPausePage(GameObject& canvas, UiHandler& c) {
   Bind(restart, [ref] {
     if (ref) ref->UIHandlerBase::OnlyRetry();
   });
-  auto& home = IconLabelButton(panel, "HomeBtn", "HOME", SpriteShape::Triangle, {-150, -320},
+  auto& home = IconLabelButton(panel, "HomeBtn", "HOME", SpriteShape::Triangle, {-190, -320},
                                {320, 130}, PB::kBlue);
   Bind(home, [ref] {
     if (ref) ref->GoMenu();
+  });
+  auto& settings =
+      PB::AddIconButton(panel, "SettingsBtn", SpriteShape::Gear, {70, -320}, 130, kPurple);
+  Bind(settings, [ref] {
+    if (ref) ref->OpenSettings();
   });
   auto& soundOn =
       PB::AddIconButton(panel, "SoundOnBtn", SpriteShape::Speaker, {220, -320}, 130, PB::kGreen);
@@ -67,9 +74,12 @@ GameObject& BuildPausePage(GameObject& canvas, UiHandler& c) {
   });
   c.sounOn = &soundOn.gameObject();
   c.soundOff = &soundOff.gameObject();
+  OnBack(page, [ref] {
+    if (ref) ref->ResumeGame();
+  });
   Animate(page, {.top = {&ribbon},
                  .scale = {&panel},
-                 .buttons = {&resume, &restart, &home, &soundOn, &soundOff}});
+                 .buttons = {&resume, &restart, &home, &settings, &soundOn, &soundOff}});
   return page;
 }
 
@@ -92,6 +102,9 @@ GameObject& BuildBonusCompletePage(GameObject& canvas, UiHandler& c) {
   auto& next = IconLabelButton(page, "NextBtn", "NEXT", SpriteShape::Arrow, {0, -640}, {640, 170},
                                PB::kGreen);
   Bind(next, [ref] {
+    if (ref) ref->OnNextFun();
+  });
+  OnBack(page, [ref] {
     if (ref) ref->OnNextFun();
   });
   Animate(page, {.top = {&ribbon},
@@ -132,6 +145,9 @@ GameObject& BuildStorePage(GameObject& canvas, UiHandler& c) {
   Bind(close, [ref] {
     if (ref) ref->CloseStore();
   });
+  OnBack(page, [ref] {
+    if (ref) ref->CloseStore();
+  });
   Animate(page, {.top = {&ribbon},
                  .bottom = {&close.gameObject()},
                  .fade = {&wallet},
@@ -143,20 +159,34 @@ GameObject& BuildStorePage(GameObject& canvas, UiHandler& c) {
 void BuildRacePopups(GameObject& canvas, UiHandler& c) {
   eng::Ref<UiHandler> ref = &c;
   GameObject& soon = PB::Page(canvas, "ComingSoonPopup");
-  GameObject& panel = Panel(soon, "Panel", {0, 0}, {860, 760});
-  Ribbon(soon, "WELL DONE!", {0, 380}, PB::kGreen, 640);
-  Shape(panel, "Trophy", SpriteShape::Trophy, {0, 170}, {200, 200}, PB::kGold);
-  PB::AddText(panel, "Text", "You beat every level!", {0, 10}, {800, 80}, 60, kPanelInk);
-  PB::AddText(panel, "Soon", "More levels are coming soon.", {0, -70}, {800, 70}, 46, kPanelInk);
-  auto& ok = PB::AddButton(panel, "OkBtn", "OK", {-180, -240}, {320, 140}, PB::kGreen);
+  GameObject& panel = Panel(soon, "Panel", {0, 0}, {860, 900});
+  Ribbon(soon, "WELL DONE!", {0, 450}, PB::kGreen, 640);
+  Shape(panel, "Trophy", SpriteShape::Trophy, {0, 240}, {200, 200}, PB::kGold);
+  PB::AddText(panel, "Text", "You beat every level!", {0, 80}, {800, 80}, 60, kPanelInk);
+  PB::AddText(panel, "Soon", "More levels are coming soon.", {0, 0}, {800, 70}, 46, kPanelInk);
   eng::Ref<GameObject> popup = &soon;
+  auto& ok = PB::AddButton(panel, "OkBtn", "OK", {-200, -150}, {300, 130}, PB::kGreen);
   Bind(ok, [popup] {
     if (popup) popup->SetActive(false);
   });
+  OnBack(soon, [popup] {
+    if (popup) popup->SetActive(false);
+  });
+  // Starting over resets the level counter, so it asks first.
+  GameObject& confirm = BuildQuestionPopup(canvas, "StartOverPopup", "Start over?",
+                                           "Back to level 1. Your coins stay.", [ref] {
+                                             if (ref) ref->ResetGame();
+                                           });
+  eng::Ref<GameObject> confirmRef = &confirm;
   auto& again =
-      PB::AddButton(panel, "StartOverBtn", "LEVEL 1", {180, -240}, {320, 140}, PB::kOrange);
-  Bind(again, [ref] {
-    if (ref) ref->ResetGame();
+      PB::AddButton(panel, "StartOverBtn", "LEVEL 1", {200, -150}, {300, 130}, PB::kOrange);
+  Bind(again, [confirmRef] {
+    if (confirmRef) OpenPopup(*confirmRef);
+  });
+  auto& menu = IconLabelButton(panel, "MenuBtn", "MENU", SpriteShape::Triangle, {0, -320},
+                               {420, 120}, PB::kBlue);
+  Bind(menu, [ref] {
+    if (ref) ref->GoMenu();
   });
   c.comingSoonPopup = &soon;
 
@@ -166,6 +196,7 @@ void BuildRacePopups(GameObject& canvas, UiHandler& c) {
   Shape(banner, "Check", SpriteShape::Check, {-300, 0}, {130, 130}, PB::kWhite);
   PB::AddText(banner, "Text", "LEVEL SKIPPED!", {70, 30}, {600, 110}, 80).SetOutline(true);
   PB::AddText(banner, "Next", "Get ready for the next one", {70, -60}, {600, 60}, 40);
+  skipped.AddComponent<BackKeyTarget>();  // the next level is on its way: the key waits
   skipped.SetActive(false);
   c.lvlSkippedInfo = &skipped;
 }

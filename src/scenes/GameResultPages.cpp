@@ -36,8 +36,26 @@ class Page3Content : public eng::ComponentT<Page3Content> {
  public:
   eng::Ref<UiHandler> controller;
   eng::Ref<GameObject> characterFrame, playBtn, backBtn;
+  int cameFrom = -1;  // the page closed to open this one
+
+  // The back key: the try-again panel says "no thanks", the frame during a race goes back to
+  // it, and after a level the frame returns to the result page it came from.
+  void Back() {
+    if (!controller) return;
+    const bool tryAgain = !controller->TryAgainTypes.empty() && controller->TryAgainTypes[0] &&
+                          controller->TryAgainTypes[0]->activeSelf();
+    if (tryAgain) {
+      controller->cancelTimer();
+      controller->ExitGame();
+    } else if (backBtn && backBtn->activeSelf()) {
+      controller->ResumeGame();
+    } else if (cameFrom == 1 || cameFrom == 2) {
+      controller->ShowPage(cameFrom);
+    }
+  }
 
   void OnEnable() override {
+    cameFrom = controller ? controller->lastPageIndex : -1;
     const bool failFlow = controller && controller->startTimer;
     if (characterFrame) characterFrame->SetActive(!failFlow);
     if (controller && !failFlow)
@@ -62,6 +80,27 @@ class FailPageContinue : public eng::ComponentT<FailPageContinue> {
     if (continueBtn) continueBtn->SetActive(controller && controller->lastPageIndex == 0);
   }
 };
+
+// RETRY replays only level 1 and the last level; between them it moves on to the next level, so
+// the button says so.
+class RetryLabel : public eng::ComponentT<RetryLabel> {
+ public:
+  eng::Ref<eng::ui::Text> text;
+  std::string replay = "RETRY";
+  std::string moveOn = "NEXT LEVEL";
+  void OnEnable() override {
+    if (text) text->SetText(UiHandler::RetryMovesOn() ? moveOn : replay);
+  }
+};
+
+void LabelRetry(eng::ui::Button& button, const std::string& replay, const std::string& moveOn) {
+  GameObject* label = button.gameObject().FindChild("Label");
+  if (!label) return;
+  auto& retry = button.gameObject().AddComponent<RetryLabel>();
+  retry.text = label->GetComponent<eng::ui::Text>();
+  retry.replay = replay;
+  retry.moveOn = moveOn;
+}
 
 eng::ui::Text& BigValue(GameObject& parent, const char* name, glm::vec2 pos) {
   auto& value = PB::AddText(parent, name, "0", pos, {600, 130}, 120, PB::kGold);
@@ -178,6 +217,9 @@ GameObject& BuildLevelCompletePage(GameObject& canvas, UiHandler& c) {
   Bind(next, [ref] {
     if (ref) ref->Call_Upgrade();
   });
+  OnBack(page, [ref] {
+    if (ref) ref->Call_Upgrade();
+  });
   c.watchVidBtnLc = &video.gameObject();
   c.x2coinsBtn = &x2coins.gameObject();
   c.x2SkipBtn = &x2skip.gameObject();
@@ -229,9 +271,13 @@ GameObject& BuildFailPage(GameObject& canvas, UiHandler& c) {
   Bind(retry, [ref] {
     if (ref) ref->OnlyRetry();
   });
+  LabelRetry(retry, "RETRY", "NEXT LEVEL");
   auto& home = IconLabelButton(page, "MenuBtn", "MENU", SpriteShape::Triangle, {0, -680},
                                {440, 130}, PB::kBlue);
   Bind(home, [ref] {
+    if (ref) ref->GoMenu();
+  });
+  OnBack(page, [ref] {
     if (ref) ref->GoMenu();
   });
   Animate(page, {.top = {&ribbon},
@@ -272,6 +318,7 @@ GameObject& BuildTryAgainPanel(GameObject& page, UiHandler& c) {
   Bind(tap, [ref] {
     if (ref) ref->OnlyRetry();
   });
+  LabelRetry(tap, "TAP TO RETRY", "NEXT LEVEL");
   c.tapbtn = &tap.gameObject();
   c.continueBtn = &tap;
   auto& resume = VideoButton(panel, "ResumeBtn", "CONTINUE", {0, -260}, {700, 160}, PB::kBlue);
@@ -327,6 +374,10 @@ GameObject& BuildCharacterAndTryAgainPage(GameObject& canvas, UiHandler& c) {
   GameObject& page = PB::Page(canvas, "CharacterPage");
   auto& content = page.AddComponent<Page3Content>();
   content.controller = &c;
+  eng::Ref<Page3Content> contentRef = &content;
+  OnBack(page, [contentRef] {
+    if (contentRef) contentRef->Back();
+  });
   BuildCharacterFrame(page, c, content);
   BuildTryAgainPanel(page, c);
   return page;

@@ -13,10 +13,14 @@
 #include "race/RaceSoundHook.h"
 #include "race/Timer.h"
 #include "scenes/GamePages.h"
+#include "scenes/Popups.h"
 #include "scenes/RaceUiBridge.h"
+#include "ui/BackKey.h"
+#include "ui/BackKeyTarget.h"
 #include "ui/ButtonSound.h"
 #include "ui/GameAudio.h"
 #include "ui/PageBuilder.h"
+#include "ui/Settings.h"
 #include "ui/UIHandlerBase.h"
 #include "ui/UiHandler.h"
 
@@ -66,9 +70,12 @@ void BuildHud(GameObject& hud, UIHandlerBase& c, eng::Ref<UIHandlerBase> ref) {
   c.coinsTxt->SetOutline(true);
 
   // settings, top right, and the keys held below it
+  // The gear pauses the race and opens the settings over the pause page.
   c.settingsBtn =
       &Bind(PB::AddIconButton(hud, "SettingsBtn", SpriteShape::Gear, {0, 0}, 130), [ref] {
-        if (ref && BaseGame::GameManager::gameActive) ref->PauseGame();
+        if (!ref || !BaseGame::GameManager::gameActive) return;
+        ref->PauseGame();
+        ref->OpenSettings();
       });
   PB::Place(c.settingsBtn->gameObject(), kTopRight, {-110, -120}, {130, 130});
   for (int i = 0; i < 3; ++i) {
@@ -146,7 +153,14 @@ void BuildGameUi(BaseGame::GameManager& gm) {
   GameObject& hud = PB::Page(canvas, "HUD", glm::vec4(0));
   controller.pages.push_back(&hud);
   BuildHud(hud, controller, ref);
+  eng::Ref<BaseGame::UiHandler> race = &controller;
+  hud.AddComponent<BackKeyTarget>().onBack = [race] {
+    if (race) race->OnBackInRace();
+  };
   BuildRacePages(canvas, hud, controller);
+  controller.settingsPopup = &BuildSettingsPopup(canvas).gameObject();
+  BuildRatePopup(canvas);
+  holder.AddComponent<BackKey>();
   BuildFade(controller);
 
   GameObject& helpHolder = GameObject::Create("HelpHandler");

@@ -1,20 +1,28 @@
-// The menu scene: its page controller with the main page (title, play, level map, sound, rate)
-// and page 5, the page a retry from the fail page comes back to; MenuScript sends a first-time
-// player straight on.
+// The menu scene: its page controller with the main page (title, play, level map, sound, rate,
+// settings), the settings, rate and quit popups, and page 5, the page a retry from the fail page
+// comes back to; MenuScript sends a first-time player straight on.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "progress/GameEnums.h"
 #include "progress/LaunchLoading.h"
 #include "progress/MenuScript.h"
+#include "race/ContentPaths.h"
+#include "race/LevelData.h"
 #include "scenes/Backdrop.h"
 #include "scenes/FlowScenes.h"
 #include "scenes/PageParts.h"
+#include "scenes/Popups.h"
 #include "services/ads/AdManager.h"
+#include "ui/BackKey.h"
 #include "ui/GameAudio.h"
 #include "ui/PageBuilder.h"
+#include "ui/Settings.h"
 #include "ui/UIHandlerBase.h"
 
 namespace scenes {
@@ -27,16 +35,30 @@ using namespace parts;
 
 namespace {
 
-// Shows "LEVEL n" for the stored level whenever its page opens.
+// Shows "LEVEL n" for the level the race will play whenever its page opens: the stored counter,
+// kept to the levels there are (the race plays the last one for a counter beyond them).
 class StoredLevelText : public eng::ComponentT<StoredLevelText> {
  public:
   eng::Ref<eng::ui::Text> text;
   std::string prefix = "LEVEL ";
+  int levelCount = 1;
   void OnEnable() override {
-    if (text)
-      text->SetText(prefix + std::to_string(eng::Prefs::GetInt(GameEnums::levelsCompleted, 1)));
+    const int stored = eng::Prefs::GetInt(GameEnums::levelsCompleted, 1);
+    if (text) text->SetText(prefix + std::to_string(std::clamp(stored, 1, levelCount)));
   }
 };
+
+int LevelCount() {
+  std::vector<std::string> errors;
+  return std::max(1, static_cast<int>(race::LoadLevelFolder(race::LevelsDir(), errors).size()));
+}
+
+StoredLevelText& ShowPlayedLevel(GameObject& page, eng::ui::Text& text) {
+  auto& shown = page.AddComponent<StoredLevelText>();
+  shown.text = &text;
+  shown.levelCount = LevelCount();
+  return shown;
+}
 
 GameObject& BuildMainPage(GameObject& canvas, UIHandlerBase& c) {
   eng::Ref<UIHandlerBase> ref = &c;
@@ -48,7 +70,7 @@ GameObject& BuildMainPage(GameObject& canvas, UIHandlerBase& c) {
   GameObject& levelPill = PB::Card(page, "LevelPill", {0, -330}, {420, 100}, kPanelInk);
   auto& level = PB::AddText(levelPill, "Level", "LEVEL 1", {0, 0}, {420, 100}, 60);
   level.SetOutline(true);
-  page.AddComponent<StoredLevelText>().text = &level;
+  ShowPlayedLevel(page, level);
 
   auto& play = IconLabelButton(page, "PlayBtn", "PLAY", SpriteShape::Play, {0, -500}, {660, 190},
                                PB::kGreen);
@@ -79,12 +101,17 @@ GameObject& BuildMainPage(GameObject& canvas, UIHandlerBase& c) {
   Bind(rate, [] {
     if (AdManager* ads = AdManager::Instance()) ads->RateUS();
   });
+  auto& settings = PB::AddIconButton(page, "SettingsBtn", SpriteShape::Gear, {0, 0}, 130, kPurple);
+  PB::Place(settings.gameObject(), {0, 1}, {120, -130}, {130, 130});
+  Bind(settings, [ref] {
+    if (ref) ref->OpenSettings();
+  });
 
   Animate(page, {.top = {&logo},
                  .bottom = {&levelPill, &play.gameObject(), &levels.gameObject()},
                  .fade = {&wallet},
                  .scale = {&podium},
-                 .buttons = {&play, &levels, &soundOn, &soundOff, &rate}});
+                 .buttons = {&play, &levels, &soundOn, &soundOff, &rate, &settings}});
   return page;
 }
 
@@ -98,13 +125,16 @@ GameObject& BuildRetryPage(GameObject& canvas, UIHandlerBase& c) {
   Shape(panel, "Icon", SpriteShape::Trophy, {0, 230}, {230, 230}, PB::kGold);
   PB::AddText(panel, "Text", "Another go at", {0, 40}, {800, 80}, 56, kPanelInk);
   auto& level = PB::AddText(panel, "Level", "LEVEL 1", {0, -50}, {800, 110}, 100, kPanelInk);
-  page.AddComponent<StoredLevelText>().text = &level;
+  ShowPlayedLevel(page, level);
   auto& retry = IconLabelButton(panel, "RetryBtn", "RETRY", SpriteShape::Arrow, {0, -230},
                                 {620, 170}, PB::kGreen);
   Bind(retry, [] { MenuScript::LoadGame(); });
   auto& home = IconLabelButton(panel, "HomeBtn", "HOME", SpriteShape::Triangle, {0, -400},
                                {420, 130}, PB::kBlue);
   Bind(home, [ref] {
+    if (ref) ref->ShowPage(0);
+  });
+  OnBack(page, [ref] {
     if (ref) ref->ShowPage(0);
   });
   Animate(page,
@@ -127,6 +157,16 @@ void BuildMenuScene(eng::Scene&) {
   controller.pages.resize(6);
   controller.pages[0] = &BuildMainPage(canvas, controller);
   controller.pages[5] = &BuildRetryPage(canvas, controller);
+  controller.settingsPopup = &BuildSettingsPopup(canvas).gameObject();
+  BuildRatePopup(canvas);
+  // The back key on the main page asks before the game closes.
+  GameObject& quit = BuildQuestionPopup(canvas, "QuitPopup", "Quit?", "See you on the podium!",
+                                        [] { eng::Engine::Current().Quit(); });
+  eng::Ref<GameObject> quitRef = &quit;
+  OnBack(*controller.pages[0], [quitRef] {
+    if (quitRef) OpenPopup(*quitRef);
+  });
+  holder.AddComponent<BackKey>();
   holder.SetActive(true);
 
   GameObject::Create("MenuScript").AddComponent<MenuScript>();

@@ -6,6 +6,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "progress/CoinsStatus.h"
+#include "ui/BackKeyTarget.h"
 #include "ui/ButtonSound.h"
 #include "ui/PageBuilder.h"
 
@@ -18,6 +19,10 @@ eng::ui::Button& Bind(eng::ui::Button& button, std::function<void()> action) {
   button.onClick.AddListener(std::move(action));
   button.gameObject().AddComponent<ButtonSound>();
   return button;
+}
+
+void OnBack(GameObject& page, std::function<void()> action) {
+  page.AddComponent<BackKeyTarget>().onBack = std::move(action);
 }
 
 eng::SpriteRef SoftShape(eng::SpriteShape shape, float alpha, float corner) {

@@ -27,6 +27,8 @@ inline constexpr glm::vec4 kSlot{0.78f, 0.80f, 0.88f, 1.0f};
 
 /// Adds a listener and the common click sound.
 eng::ui::Button& Bind(eng::ui::Button& button, std::function<void()> action);
+/// What the back key does while `page` is the open page on top.
+void OnBack(eng::GameObject& page, std::function<void()> action);
 /// A rounded panel with a soft shadow; content goes under the returned object.
 eng::GameObject& Panel(eng::GameObject& parent, const std::string& name, glm::vec2 pos,
                        glm::vec2 size, glm::vec4 colour = kPanel);

@@ -3,6 +3,7 @@
 #include "engine/tween/Tween.h"
 #include "race/GameManager.h"
 #include "race/Timer.h"
+#include "ui/UiHandler.h"
 
 namespace scenes {
 namespace {
@@ -86,5 +87,9 @@ void RaceUiBridge::SetCompletePageButtons(const race::CompletePageButtons& b) {
 }
 
 void RaceUiBridge::SetStarsCollected(int stars) { BaseGame::UIHandlerBase::starsCollected = stars; }
+
+void RaceUiBridge::OfferRating() {
+  if (auto* race = dynamic_cast<BaseGame::UiHandler*>(controller.Get())) race->OfferRating();
+}
 
 }  // namespace scenes

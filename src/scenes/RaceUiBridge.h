@@ -30,6 +30,7 @@ class RaceUiBridge : public eng::ComponentT<RaceUiBridge>, public race::RaceUi {
   void CollectCoin() override;
   void SetCompletePageButtons(const race::CompletePageButtons& buttons) override;
   void SetStarsCollected(int stars) override;
+  void OfferRating() override;
 };
 
 }  // namespace scenes

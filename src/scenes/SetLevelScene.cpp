@@ -17,6 +17,7 @@
 #include "scenes/Backdrop.h"
 #include "scenes/FlowScenes.h"
 #include "scenes/PageParts.h"
+#include "ui/BackKey.h"
 #include "ui/PageBuilder.h"
 #include "ui/UIHandlerBase.h"
 
@@ -151,10 +152,13 @@ void BuildSetLevelScene(eng::Scene&) {
   Bind(play, [] { MenuScript::LoadGame(); });
   auto& back = IconLabelButton(canvas, "BackBtn", "MENU", SpriteShape::Triangle, {0, -520},
                                {420, 130}, PB::kOrange);
-  Bind(back, [] {
+  auto toMenu = [] {
     BaseGame::UIHandlerBase::StartPageIndex = 0;
     eng::Engine::Current().LoadScene("Menu");
-  });
+  };
+  Bind(back, toMenu);
+  // The back key goes to the menu as the MENU button does.
+  canvas.AddComponent<BackKey>().fallback = toMenu;
 
   // The publisher's other games.
   GameObject& more = PB::Card(canvas, "MoreGames", {0, -760}, {960, 230}, kPanel);

@@ -48,6 +48,7 @@ bool ServiceSettings::Load(const std::string& path) {
   ServiceSettings& s = Get();
   TakeAddress(j, "storeHost", s.storeHost);
   TakeAddress(j, "videoChannel", s.videoChannel);
+  TakeAddress(j, "privacyPolicy", s.privacyPolicy);
   if (auto it = j.find("otherGames"); it != j.end() && it->is_array()) {
     std::vector<std::string> ids;
     for (const auto& id : *it)

@@ -1,7 +1,8 @@
 #pragma once
-// Addresses the publisher services open: the store's details page, the video channel and the
-// other games the level map advertises. Defaults are built in; content/services.json may
-// override any of them (a missing or malformed file keeps the defaults, with one log line).
+// Addresses the publisher services open: the store's details page, the video channel, the
+// privacy policy and the other games the level map advertises. Defaults are built in;
+// content/services.json may override any of them (a missing or malformed file keeps the defaults,
+// with one log line).
 
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@ struct ServiceSettings {
   std::string storeHost = "https://play.google.com";
   /// The publisher's video channel (the subscribe link adds "?sub_confirmation=1").
   std::string videoChannel = "https://www.youtube.com/@podiumdashgames";
+  /// The privacy policy page the settings page links to.
+  std::string privacyPolicy = "https://www.podiumdash.com/privacy";
   /// Package ids of the publisher's other games shown on the level map, in order.
   std::vector<std::string> otherGames = {"com.podiumdash.skyhopper", "com.podiumdash.tinytrack",
                                          "com.podiumdash.bubblebounce"};

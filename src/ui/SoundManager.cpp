@@ -75,6 +75,28 @@ void SoundManager::EnableMusic() {
   PlayBgM(true, 0);
 }
 
+void SoundManager::OnApplicationFocus(bool hasFocus) {
+  focused_ = hasFocus;
+  HoldMusic(!focused_ || paused_);
+}
+
+void SoundManager::OnApplicationPause(bool paused) {
+  paused_ = paused;
+  HoldMusic(!focused_ || paused_);
+}
+
+void SoundManager::HoldMusic(bool away) {
+  if (MUSICSOURCE.empty() || !MUSICSOURCE[0]) return;
+  eng::AudioSource& music = *MUSICSOURCE[0];
+  if (away && !musicHeld_ && music.isPlaying()) {
+    music.Pause();
+    musicHeld_ = true;
+  } else if (!away && musicHeld_) {
+    music.UnPause();
+    musicHeld_ = false;
+  }
+}
+
 std::vector<eng::AudioSource*> SoundManager::EffectSources() const {
   std::vector<eng::AudioSource*> out;
   for (auto* ref : {&SORUCE1, &SOURCE2, &SOURCE3, &SOURCE4})

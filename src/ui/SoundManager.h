@@ -40,6 +40,9 @@ class SoundManager : public eng::ComponentT<SoundManager> {
   static constexpr const char* kSoundsKey = "soundsIsOn";
 
   void OnCreate() override;
+  /// The app leaving the screen holds the music; coming back lets it play on.
+  void OnApplicationFocus(bool hasFocus) override;
+  void OnApplicationPause(bool paused) override;
 
   /// Unless music is off: track 0 on music source 0, looping as asked, after `_delay` s.
   void PlayBgM(bool sloop, float _delay);
@@ -71,4 +74,8 @@ class SoundManager : public eng::ComponentT<SoundManager> {
   void PlayOn(const eng::Ref<eng::AudioSource>& source, const std::vector<eng::AudioClip>& clips,
               int index, float delay);
   std::vector<eng::AudioSource*> EffectSources() const;
+  void HoldMusic(bool away);
+
+  bool focused_ = true, paused_ = false;
+  bool musicHeld_ = false;  // music source 0 was playing when the app left the screen
 };

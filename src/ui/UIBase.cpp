@@ -1,6 +1,7 @@
 #include "ui/UIBase.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -69,6 +70,12 @@ void UIBase::TweenInAllElements() {
       FadeIn(*element, onlyFadeElements.DelayOf(i), onlyFadeElements.time);
   ScaleAllElements();
   Invoke(&UIBase::ActiveButtons, totalDelay);
+  settlesAt_ = eng::Time::time() + totalDelay;
+}
+
+bool UIBase::sliding() const {
+  if (!gameObject().activeInHierarchy()) return false;
+  return closing_ || eng::Time::time() < settlesAt_;
 }
 
 void UIBase::ScaleAllElements() {
@@ -126,6 +133,10 @@ void UIBase::TweenOutAllElements() {
   // restore them once; the running close already ends with the page off.
   if (closing_) return;
   closing_ = true;
+  // A page on its way out takes no more presses: a second tap on NEXT or RETRY would otherwise
+  // act twice before the page is gone.
+  CancelInvoke(&UIBase::ActiveButtons);
+  DeActiveButtons();
   SlideOut(topElements, kUp);
   SlideOut(bottomElements, -kUp);
   SlideOut(leftElements, -kRight);

@@ -55,6 +55,8 @@ class UIBase : public eng::ComponentT<UIBase, CommonUIActions> {
   float CloseTime() const;
   /// True between a close request and the end of the out-animation.
   bool closing() const { return closing_; }
+  /// True while the page slides in or out: open, and not yet settled or already closing.
+  bool sliding() const;
 
  protected:
   void FadeIn(eng::Transform& gob, float delay, float _time);
@@ -67,6 +69,7 @@ class UIBase : public eng::ComponentT<UIBase, CommonUIActions> {
   void SlideOut(const UiElementSet& set, const eng::Vec3& direction);
   void Restore(const UiElementSet& set, const eng::Vec3& direction);
   bool closing_ = false;
+  double settlesAt_ = 0;  // game time at which the last slide-in ends
 };
 
 }  // namespace BaseGame

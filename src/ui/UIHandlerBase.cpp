@@ -139,11 +139,16 @@ void UIHandlerBase::SetText(std::size_t field, const std::string& text) {
 
 void UIHandlerBase::ShowScoreIngame(const std::string& str) { SetText(0, str); }
 
+// The sound switch of the HUD and pause page stores what it sets, like the settings page does, so
+// the two agree and a mute survives a restart (and the coin flights, which read the stored
+// switch, stay silent).
 void UIHandlerBase::SoundOn() {
   if (SoundManager::obj) {
     SoundManager::obj->EnableSounds();
     SoundManager::obj->EnableMusic();
   }
+  eng::Prefs::SetInt(SoundManager::kSoundsKey, 1);
+  eng::Prefs::SetInt(SoundManager::kMusicKey, 1);
   CheckSoundBtn();
 }
 
@@ -152,6 +157,8 @@ void UIHandlerBase::SoundOff() {
     SoundManager::obj->DisableMusic();
     SoundManager::obj->DisableSounds();
   }
+  eng::Prefs::SetInt(SoundManager::kMusicKey, 0);
+  eng::Prefs::SetInt(SoundManager::kSoundsKey, 0);
   CheckSoundBtn();
 }
 
@@ -161,6 +168,8 @@ void UIHandlerBase::CheckSoundBtn() {
 }
 
 void UIHandlerBase::ShowFishBtn(bool _action) { SetActive(FishBtn, _action); }
+
+void UIHandlerBase::OpenSettings() { SetActive(settingsPopup, true); }
 
 void UIHandlerBase::HideStars() {
   starsCollected = 0;

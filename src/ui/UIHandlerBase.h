@@ -88,6 +88,8 @@ class UIHandlerBase : public eng::ComponentT<UIHandlerBase> {
   eng::Ref<eng::Transform> keyOrgPoint;
   // race-scene notices (used by UiHandler)
   eng::Ref<eng::GameObject> comingSoonPopup, lvlSkippedInfo, normalTimer;
+  /// The settings page of the scene (a popup over the pages), optional.
+  eng::Ref<eng::GameObject> settingsPopup;
 
   // --- engine calls -------------------------------------------------------------------------
   void OnCreate() override;
@@ -112,6 +114,8 @@ class UIHandlerBase : public eng::ComponentT<UIHandlerBase> {
   void SoundOn();
   void SoundOff();
   void ShowFishBtn(bool _action);
+  /// Opens the settings page over the current page.
+  void OpenSettings();
   void HideStars();
   void ShowStoredKeys();
   void FadeInGame();
@@ -120,6 +124,8 @@ class UIHandlerBase : public eng::ComponentT<UIHandlerBase> {
   void CheckIngameUiActive();
   /// Stops the continue countdown and winds it back to 5 s.
   void cancelTimer();
+  /// Shows `sounOn` exactly when sounds are on and `soundOff` when they are muted.
+  void CheckSoundBtn();
 
   // --- fail page (opened when the continue countdown runs out) -------------------------------
   /// Shows the skip button from the third fail, waits `val` s, opens the fail page with results.
@@ -173,7 +179,6 @@ class UIHandlerBase : public eng::ComponentT<UIHandlerBase> {
   void OpenTryAgainPage();
   /// Closes every open page (a page with UIBase tweens out first).
   void ClosePages();
-  void CheckSoundBtn();
   void HideBossIntro();
   /// Whether the active scene is the race scene (its name contains GameSceneName).
   static bool InRaceScene();

@@ -13,6 +13,7 @@
 #include "race/GameManager.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/QorBridge.h"
+#include "ui/RatePopHandler.h"
 
 namespace BaseGame {
 
@@ -60,13 +61,56 @@ void UiHandler::ShowMenu() {
 
 void UiHandler::PauseGame() {
   GameManager::isPause = true;
+  if (GameManager::Instance) GameManager::Instance->pausedByPlayer = true;
+  // The tutorial freezes time; the pause page must still slide in and take taps, while isPause
+  // holds the race. The freeze comes back on resume.
+  timeScaleAtPause_ = eng::Time::timeScale();
+  if (timeScaleAtPause_ == 0) eng::Time::SetTimeScale(1);
   StartRoutine("ShowPageFun", ShowPageFun(4, 0));
 }
 
 void UiHandler::ResumeGame() {
   StartRoutine("ShowPageFun", ShowPageFun(0, 0));
-  GameManager::isPause = false;
-  eng::Time::SetTimeScale(1);
+  // During the countdown the race stays held until the countdown itself starts it.
+  GameManager* gm = GameManager::Instance.Get();
+  GameManager::isPause = gm && gm->countingDown;
+  if (gm) gm->pausedByPlayer = false;
+  eng::Time::SetTimeScale(timeScaleAtPause_ == 0 ? 0.0f : 1.0f);
+  timeScaleAtPause_ = 1;
+}
+
+void UiHandler::OnBackInRace() {
+  GameManager* gm = GameManager::Instance.Get();
+  if (!gm || !gm->RaceInPlay() || gm->countdownFinal) return;
+  PauseGame();
+}
+
+void UiHandler::PauseForAbsence() {
+  GameManager* gm = GameManager::Instance.Get();
+  if (gm && gm->RaceInPlay()) PauseGame();
+}
+
+void UiHandler::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus) PauseForAbsence();
+}
+
+void UiHandler::OnApplicationPause(bool paused) {
+  if (!paused) return;
+  PauseForAbsence();
+  // A won race moves the counter on only when the player leaves its page; the phone may end
+  // the app while it is away, so the win is kept now (NEXT then does not advance again).
+  if (currentPageIndex == 2 && !levelAdvanced_) AdvanceWithLog();
+}
+
+void UiHandler::OfferRating() {
+  if (RatePopHandler::IsRated() || GameManager::completesCount != 3) return;
+  // After the count-ups of the level-complete page, not over them.
+  Invoke(&UiHandler::OpenRatePopupAfterResults, 6.0f);
+}
+
+void UiHandler::OpenRatePopupAfterResults() {
+  if (currentPageIndex != 2 || !RatePopHandler::instance) return;
+  RatePopHandler::instance->Open();
 }
 
 void UiHandler::NextLevel() { OnNextFun(); }
@@ -104,15 +148,22 @@ void UiHandler::SkipLevel() {
   if (AdManager* ads = AdManager::Instance()) ads->ShowRewarded();
 }
 
-void UiHandler::AdvanceWithLog() {
+bool UiHandler::AdvanceWithLog() {
+  // One finished race moves the counter on once, however many taps or offers reach here.
+  if (levelAdvanced_) {
+    eng::Log::Info("level already advanced for this race");
+    return false;
+  }
+  levelAdvanced_ = true;
   eng::Log::Error("currLevel {}unlocked{}", LevelSelectionHandler::currentLevel,
                   eng::Prefs::GetInt(GameEnums::levelsCompleted, 1));
   LevelSelectionHandler::AdvanceLevel(LevelCount());
+  return true;
 }
 
 void UiHandler::OnSkip() {
   if (LevelSelectionHandler::currentLevel >= LevelCount()) return;
-  AdvanceWithLog();
+  if (!AdvanceWithLog()) return;
   eng::Time::SetTimeScale(1);
   StartPageIndex = 0;
   StartRoutine("showLvlSkipInfo", showLvlSkipInfo());
@@ -125,7 +176,8 @@ eng::Routine UiHandler::showLvlSkipInfo() {
 }
 
 void UiHandler::Call_Upgrade() {
-  ShowInterstitial();
+  // A repeat (the character page reopened from the level-complete page) only shows the page.
+  if (!levelAdvanced_) ShowInterstitial();
   AdvanceWithLog();
   StartPageIndex = 3;
   UIHandlerBase* target = UIHandlerBase::Instance ? UIHandlerBase::Instance.Get() : this;
@@ -137,9 +189,16 @@ void UiHandler::Call_Upgradelf() {
   Call_Upgrade();
 }
 
+bool UiHandler::RetryMovesOn() {
+  // At the last level there is nothing to move on to: moving on would end in the "every level
+  // beaten" popup after a lost race, so the last level is replayed like level 1.
+  const int level = LevelSelectionHandler::currentLevel;
+  return level >= 2 && level < LevelCount();
+}
+
 void UiHandler::OnlyRetry() {
   HideMiniAd();
-  if (LevelSelectionHandler::currentLevel >= 2) {
+  if (RetryMovesOn()) {
     Call_Upgradelf();
     return;
   }

@@ -26,6 +26,18 @@ class UiHandler : public eng::ComponentT<UiHandler, UIHandlerBase> {
 
   void OnCreate() override;
   void OnEnable() override;
+  /// The app leaving the screen pauses a race in play (the pause page shows on return).
+  void OnApplicationFocus(bool hasFocus) override;
+  void OnApplicationPause(bool paused) override;
+
+  /// The back key on the HUD: a race in play pauses; inert in the countdown's last step and
+  /// once the race is over.
+  void OnBackInRace();
+  /// Pauses a race in play (focus loss, minimise, the phone's pause); nothing otherwise.
+  void PauseForAbsence();
+  /// After the third completion of the run, the rate popup once the results are counted, unless
+  /// the game was rated.
+  void OfferRating();
 
   /// The HUD page after half a second, time running.
   void ShowMenu();
@@ -46,8 +58,12 @@ class UiHandler : public eng::ComponentT<UiHandler, UIHandlerBase> {
   void Call_Upgrade();
   /// As Call_Upgrade, hiding the mini advert first (after a failure).
   void Call_Upgradelf();
-  /// Replays level 1; from level 2 on behaves as Call_Upgradelf.
+  /// Replays level 1 and the last level; on the levels between behaves as Call_Upgradelf.
   void OnlyRetry() override;
+  /// Whether OnlyRetry moves on to the next level rather than replaying this one.
+  static bool RetryMovesOn();
+  /// Whether this race has already moved the level counter on (at most once per race).
+  bool levelAdvanced() const { return levelAdvanced_; }
   void HideHelp();
   /// The fail page with the race's results.
   void ExitGame();
@@ -61,8 +77,14 @@ class UiHandler : public eng::ComponentT<UiHandler, UIHandlerBase> {
 
  private:
   eng::Routine showLvlSkipInfo();
-  /// Log, then the level advance shared by the skip and upgrade actions.
-  void AdvanceWithLog();
+  /// Log, then the level advance shared by the skip and upgrade actions; false (and nothing
+  /// done) when this race has already advanced.
+  bool AdvanceWithLog();
+
+  void OpenRatePopupAfterResults();
+
+  bool levelAdvanced_ = false;
+  float timeScaleAtPause_ = 1;  // the tutorial's freeze (0) comes back with the resume
 };
 
 }  // namespace BaseGame

@@ -40,12 +40,21 @@ std::shared_ptr<const AnimatorController> ChestController() {
 }
 
 std::shared_ptr<const AnimatorController> ToggleController(float knobTravel) {
+  return ToggleController(knobTravel, "");
+}
+
+std::shared_ptr<const AnimatorController> ToggleController(float knobTravel,
+                                                           const std::string& fillPath) {
   auto c = std::make_shared<AnimatorController>("Toggle");
   c->AddBool("isOn");
   AnimClip off(0.15f, false);
   off.Position("Knob", {{0.0f, Vec3(-knobTravel, 0, 0)}});
   AnimClip on(0.15f, false);
   on.Position("Knob", {{0.0f, Vec3(knobTravel, 0, 0)}});
+  if (!fillPath.empty()) {
+    off.Scale(fillPath, {{0.0f, Vec3(0, 1, 1)}});
+    on.Scale(fillPath, {{0.0f, Vec3(1)}});
+  }
   c->AddState("Off", off);
   c->AddState("On", on);
   c->AddTransition("Off", "On").When("isOn").Duration(0.15f);

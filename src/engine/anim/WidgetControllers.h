@@ -3,6 +3,7 @@
 // pop-in (stars, counters).
 
 #include <memory>
+#include <string>
 
 #include "engine/anim/AnimatorController.h"
 
@@ -21,6 +22,10 @@ std::shared_ptr<const AnimatorController> ChestController();
 /// On/off switch: bool "isOn"; states "Off" (default) and "On". The child "Knob" slides between
 /// local x = -knobTravel (off) and +knobTravel (on).
 std::shared_ptr<const AnimatorController> ToggleController(float knobTravel = 40.0f);
+/// The same, and the child `fillPath` (the "on" colour over the track) grows in when on and
+/// shrinks away when off.
+std::shared_ptr<const AnimatorController> ToggleController(float knobTravel,
+                                                           const std::string& fillPath);
 
 /// Pop-in: one state "Pop" in which the object's local scale grows from 0 past 1.25 to 1 and
 /// holds. Enabling the animator (or its object) again replays it.

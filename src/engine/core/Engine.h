@@ -74,6 +74,9 @@ class Engine {
   void QueuePause(bool paused) { appEvents_.push_back({AppEvent::Pause, paused}); }
   bool hasFocus() const { return hasFocus_; }
   bool paused() const { return paused_; }
+  /// The game asks to close the app (the menu's quit prompt); the program ends after the frame.
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
 
   // --- objects --------------------------------------------------------------------------
   void QueueDestroy(GameObject& obj, float delay);
@@ -140,6 +143,7 @@ class Engine {
   std::vector<DelayedDestroy> destroyObjects_;
   bool hasFocus_ = true;
   bool paused_ = false;
+  bool quitRequested_ = false;
 };
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/NotificationBook.h"
 #include "engine/platform/Toasts.h"
+#include "engine/time/Time.h"
 
 namespace eng {
 
@@ -21,7 +22,10 @@ namespace {
 // memory, so engine code and tests without a platform still behave.
 class FallbackServices : public PlatformServices {
  public:
-  void Vibrate(int ms) override { Log::Info("vibrate {} ms", ms); }
+  void Vibrate(int ms) override {
+    Log::Info("vibrate {} ms", ms);
+    RecordVibration(ms, false);
+  }
   void Share(const std::string& subject, const std::string&) override {
     Log::Info("share \"{}\"", subject);
   }
@@ -71,6 +75,11 @@ std::string WithoutTrailingSeparator(std::string path) {
 }
 
 }  // namespace
+
+void PlatformServices::RecordVibration(int milliseconds, bool felt) {
+  if (vibrations_.size() >= kVibrationsKept) vibrations_.erase(vibrations_.begin());
+  vibrations_.push_back({milliseconds, Time::frameCount(), felt});
+}
 
 bool IsAllowedURL(const std::string& url) {
   const auto colon = url.find(':');

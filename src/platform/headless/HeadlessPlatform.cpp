@@ -10,7 +10,10 @@ void HeadlessPlatform::Record(std::string name, nlohmann::json args) {
   calls_.push_back({std::move(name), std::move(args), eng::Time::frameCount()});
 }
 
-void HeadlessPlatform::Vibrate(int milliseconds) { Record("vibrate", {{"ms", milliseconds}}); }
+void HeadlessPlatform::Vibrate(int milliseconds) {
+  Record("vibrate", {{"ms", milliseconds}});
+  RecordVibration(milliseconds, false);
+}
 
 bool HeadlessPlatform::OpenAllowedURL(const std::string& url) {
   Record("openURL", {{"url", url}, {"allowed", true}});

@@ -50,8 +50,11 @@ SDL_GameController* DesktopServices::Controller() {
 void DesktopServices::Vibrate(int milliseconds) {
   if (milliseconds <= 0) return;
   eng::Platform::RaiseShake(static_cast<float>(milliseconds) / 1000.0f);
+  bool felt = false;
   if (SDL_GameController* pad = Controller())
-    SDL_GameControllerRumble(pad, 0x9000, 0xC000, static_cast<Uint32>(milliseconds));
+    felt = SDL_GameControllerRumble(pad, 0x9000, 0xC000, static_cast<Uint32>(milliseconds)) == 0;
+  // Without a rumble device the buzz is only recorded (the state dump lists it).
+  RecordVibration(milliseconds, felt);
 }
 
 // --- addresses, share, messages ------------------------------------------------------------------

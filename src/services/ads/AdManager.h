@@ -51,7 +51,8 @@ class AdManager : public eng::ComponentT<AdManager>, public PageAds {
   void ShowRewarded();
   void OnRewardedEarned();
   /// The game's own store page.
-  void RateUS();
+  void RateUS() override;
+  std::string RatePrompt() const override { return Ratetext; }
   void Callminiad();
   void Hideminiad();
   /// The start-up sequence: big advert, app-open advert, then the scene at build position 1.
