@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "support/ClassWideState.h"
+
+namespace {
+// Every test starts from a fresh run's state, so the suite passes in any order in one process.
+class FreshStatePerTest : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { test::ResetClassWideState(); }
+};
+}  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  // Tests read log lines through listeners; keep the console quiet.
-  eng::Log::SetConsoleEnabled(false);
+  test::ResetClassWideState();
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStatePerTest);
   return RUN_ALL_TESTS();
 }

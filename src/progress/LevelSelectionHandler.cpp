@@ -80,3 +80,9 @@ void LevelSelectionHandler::ResetLevels() {
   unlockedLevels = 0;
   eng::Prefs::SetInt(GameEnums::levelsCompleted, 1);
 }
+
+void LevelSelectionHandler::ResetState() {
+  currentLevel = 1;
+  unlockedLevels = 0;
+  Instance.Reset();
+}

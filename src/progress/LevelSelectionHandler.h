@@ -21,6 +21,8 @@ class LevelSelectionHandler : public eng::ComponentT<LevelSelectionHandler> {
   static inline int unlockedLevels = 0;
   /// The handler of the level-map scene.
   static inline eng::Ref<LevelSelectionHandler> Instance;
+  /// Puts the class-wide fields back to their start values (a fresh run; test set-up).
+  static void ResetState();
 
   // --- set by the scene ----------------------------------------------------------------------
   /// One button per level in level order, with children "names" (text child "lName"), "lock"

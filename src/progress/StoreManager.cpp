@@ -39,3 +39,8 @@ void StoreManager::DeductCoins(int coins) {
   eng::Prefs::SetInt(GameEnums::totalCoins, totalCoins);
   Notify();
 }
+
+void StoreManager::ResetState() {
+  totalCoins = 0;
+  coinsUpdatedEvent.Clear();
+}

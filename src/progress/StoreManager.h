@@ -10,6 +10,8 @@ class StoreManager : public eng::ComponentT<StoreManager> {
   /// The last total read or written (0 at program start).
   static inline int totalCoins = 0;
   static inline CoinsUpdatedEvent coinsUpdatedEvent;
+  /// Puts the class-wide fields back to their start values (a fresh run; test set-up).
+  static void ResetState();
 
   /// Re-reads the stored total (the in-memory total as default), keeps and returns it.
   static int GetCoins();

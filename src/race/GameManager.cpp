@@ -231,4 +231,26 @@ void GameManager::ShowCoins() {
   if (race::RaceUi* u = ui()) u->SetCoinsText(std::to_string(coinsCollected));
 }
 
+void GameManager::ResetState() {
+  Instance.Reset();
+  isPause = false;
+  gameActive = false;
+  currentLevel.Reset();
+  currentRoute.Reset();
+  coinsCollected = 0;
+  Score = 0;
+  _mode = GameMode::Classic;
+  alwaysResume = false;
+  isBonusLevel = false;
+  bonusLevelIndex = 0;
+  bossLevel = 4;
+  isBossLevel = false;
+  totalCompletes = 0;
+  completesCount = 0;
+  completesForChest = 0;
+  completesForUpgrade = 0;
+  chestToOpenLevels = 3;
+  callMiniAd = nullptr;
+}
+
 }  // namespace BaseGame

@@ -53,6 +53,8 @@ class GameManager : public eng::ComponentT<GameManager> {
   static inline int chestToOpenLevels = 3;
   /// Shows the short advert before the level-complete page (set by the ad facade).
   static inline std::function<void()> callMiniAd;
+  /// Puts the class-wide fields back to their start values (a fresh run; test set-up).
+  static void ResetState();
 
   // --- scene-set ----------------------------------------------------------------------------
   eng::Ref<race::Player> _player;

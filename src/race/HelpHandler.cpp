@@ -152,4 +152,6 @@ void HelpHandler::HidePanel(int panel) {
   obj.SetActive(false);
 }
 
+void HelpHandler::ResetState() { Instance.Reset(); }
+
 }  // namespace race

@@ -15,6 +15,8 @@ namespace race {
 class HelpHandler : public eng::ComponentT<HelpHandler> {
  public:
   static inline eng::Ref<HelpHandler> Instance;
+  /// Puts the class-wide fields back to their start values (a fresh run; test set-up).
+  static void ResetState();
 
   std::vector<eng::Ref<eng::GameObject>> helps;  // 0 tap, 1 double jump, 2 double jump (air)
   bool doubleJumpHelp = false;

@@ -161,4 +161,6 @@ bool Player::SomeThingInFront() {
   return true;
 }
 
+void Player::ResetState() { orgJumpForce = 6; }
+
 }  // namespace race

@@ -23,6 +23,8 @@ class RouteHandler;
 class Player : public eng::ComponentT<Player> {
  public:
   static inline int orgJumpForce = 6;
+  /// Puts the class-wide fields back to their start values (a fresh run; test set-up).
+  static void ResetState();
 
   float speed = 20;
   float orgSpeed = 0;

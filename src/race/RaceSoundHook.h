@@ -8,6 +8,7 @@ namespace race {
 
 struct RaceSoundHook {
   static inline std::function<void(int channel, int index)> play;
+  static void ResetState() { play = nullptr; }
 };
 
 }  // namespace race

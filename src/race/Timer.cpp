@@ -64,4 +64,10 @@ int Timer::TimeSpent() {
 
 const std::string& Timer::Text() { return ShownText(); }
 
+void Timer::ResetState() {
+  Instance.Reset();
+  timeSpend = 1;
+  ShownText().clear();
+}
+
 }  // namespace BaseGame

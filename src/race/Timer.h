@@ -17,6 +17,8 @@ class Timer : public eng::ComponentT<Timer> {
   static inline eng::Ref<Timer> Instance;
   /// Seconds counted so far; 1 at app start, 0 whenever a timer is created.
   static inline float timeSpend = 1;
+  /// Puts the class-wide fields back to their start values (a fresh run; test set-up).
+  static void ResetState();
 
   eng::Ref<eng::ui::Text> _timerTxt;
   int totalseconds = 0;

@@ -23,6 +23,8 @@ struct ServiceSettings {
 
   /// The settings of this run.
   static ServiceSettings& Get();
+  /// Back to the built-in defaults (test set-up).
+  static void ResetState() { Get() = ServiceSettings{}; }
   /// Reads overrides from a JSON file; false (defaults kept) when it is missing or malformed.
   static bool Load(const std::string& path);
   /// Reads content/services.json when the content folder has one.

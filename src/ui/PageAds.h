@@ -23,4 +23,5 @@ class PageAds {
   static inline eng::Ref<eng::Component> facade;
   /// The facade as PageAds, or null while there is none.
   static PageAds* Current() { return dynamic_cast<PageAds*>(facade.Get()); }
+  static void ResetState() { facade.Reset(); }
 };

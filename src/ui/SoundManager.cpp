@@ -159,3 +159,9 @@ void SoundManager::StopSource2() {
 }
 
 bool SoundManager::IsSource2Playing() const { return SOURCE2 && SOURCE2->isPlaying(); }
+
+void SoundManager::ResetState() {
+  ismutemusic = false;
+  ismutesound = false;
+  obj.Reset();
+}

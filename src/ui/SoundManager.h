@@ -34,6 +34,8 @@ class SoundManager : public eng::ComponentT<SoundManager> {
   static inline bool ismutesound = false;
   /// The sound manager created last.
   static inline eng::Ref<SoundManager> obj;
+  /// Puts the class-wide fields back to their start values (a fresh run; test set-up).
+  static void ResetState();
 
   /// Stored switch keys (1 on, 0 off).
   static constexpr const char* kMusicKey = "musicIsOn";

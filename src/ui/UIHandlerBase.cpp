@@ -247,4 +247,19 @@ void UIHandlerBase::OnUpdate() {
   SetActive(tapbtn, !GameManager::alwaysResume);
 }
 
+void UIHandlerBase::ResetState() {
+  Instance.Reset();
+  StartPageIndex = 0;
+  GameSceneName = "Game";
+  menuScene = "Menu";
+  lfIndex = 1;
+  lcIndex = 2;
+  preLf = 3;
+  starsCollected = 0;
+  showBossIntro = false;
+  totalRetrys = 0;
+  skinIndex = 0;
+  showFishUnlockOnLc = false;
+}
+
 }  // namespace BaseGame

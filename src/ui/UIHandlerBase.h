@@ -37,6 +37,8 @@ class UIHandlerBase : public eng::ComponentT<UIHandlerBase> {
   static inline int totalRetrys = 0;
   static inline int skinIndex = 0;
   static inline bool showFishUnlockOnLc = false;
+  /// Puts the class-wide fields back to their start values (a fresh run; test set-up).
+  static void ResetState();
 
   // --- set by the scene -------------------------------------------------------------------
   std::vector<eng::Ref<eng::GameObject>> pages;

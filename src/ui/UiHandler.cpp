@@ -231,4 +231,6 @@ void UiHandler::OpenLink(const std::string& _appId) {
   eng::Platform::Get().OpenURL(QorBridge::urlPlayStore + _appId);
 }
 
+void UiHandler::ResetState() { Instance.Reset(); }
+
 }  // namespace BaseGame

@@ -17,6 +17,8 @@ class UiHandler : public eng::ComponentT<UiHandler, UIHandlerBase> {
  public:
   /// The race scene's controller.
   static inline eng::Ref<UiHandler> Instance;
+  /// Puts the class-wide fields back to their start values (a fresh run; test set-up).
+  static void ResetState();
 
   /// Levels after which the next-level action starts a bonus race.
   std::vector<int> bonusTriggerLevels{10, 15};

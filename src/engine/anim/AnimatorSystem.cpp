@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorSystem.h"
 
+#include "engine/core/EngineContext.h"
+
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
@@ -19,10 +21,7 @@ struct Registry {
   bool holes = false;
 };
 
-Registry& TheRegistry() {
-  static Registry r;
-  return r;
-}
+Registry& TheRegistry() { return EngineContext::Current().Get<Registry>(); }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/core/EngineContext.h"
+
 #include <algorithm>
 
 #include "engine/audio/NullAudioBackend.h"
@@ -10,15 +12,19 @@
 namespace eng {
 
 namespace {
-AudioSystem* g_current = nullptr;
-float g_volume = 1;
-bool g_pause = false;
+struct AudioState {
+  AudioSystem* current = nullptr;
+  float volume = 1;
+  bool pause = false;
+  NullAudioBackend fallback;  // plays into nothing while no audio system exists
+};
+AudioState& State() { return EngineContext::Current().Get<AudioState>(); }
 }  // namespace
 
-float AudioListener::volume() { return g_volume; }
-void AudioListener::SetVolume(float volume) { g_volume = std::clamp(volume, 0.0f, 1.0f); }
-bool AudioListener::pause() { return g_pause; }
-void AudioListener::SetPause(bool paused) { g_pause = paused; }
+float AudioListener::volume() { return State().volume; }
+void AudioListener::SetVolume(float volume) { State().volume = std::clamp(volume, 0.0f, 1.0f); }
+bool AudioListener::pause() { return State().pause; }
+void AudioListener::SetPause(bool paused) { State().pause = paused; }
 
 AudioSystem::AudioSystem(const AudioSettings& settings) {
   if (settings.backend == AudioBackendKind::Sdl) {
@@ -29,24 +35,26 @@ AudioSystem::AudioSystem(const AudioSettings& settings) {
       Log::Warning("audio: no sound device, playing silently");
   }
   if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
-  if (g_current) Log::Error("audio: a second audio system was created; the newest one is current");
-  g_current = this;
+  if (State().current)
+    Log::Error("audio: a second audio system was created; the newest one is current");
+  State().current = this;
 }
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
   if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
-  g_current = this;
+  State().current = this;
 }
 
 AudioSystem::~AudioSystem() {
-  if (g_current == this) g_current = nullptr;
+  if (AudioState* s = EngineContext::Current().Find<AudioState>(); s && s->current == this)
+    s->current = nullptr;
 }
 
-AudioSystem* AudioSystem::Current() { return g_current; }
+AudioSystem* AudioSystem::Current() { return State().current; }
 
 AudioBackend& AudioSystem::ActiveBackend() {
-  static NullAudioBackend fallback;
-  return g_current ? g_current->backend() : static_cast<AudioBackend&>(fallback);
+  AudioState& s = State();
+  return s.current ? s.current->backend() : static_cast<AudioBackend&>(s.fallback);
 }
 
 bool AudioSystem::Halted() {

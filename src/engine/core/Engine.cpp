@@ -15,6 +15,8 @@ Engine* g_current = nullptr;
 
 Engine::Engine() {
   if (g_current) Log::Error("a second engine was created; the newest one is current");
+  // What was set up before the engine existed (the log file, say) becomes this engine's.
+  context_ = EngineContext::TakeDetached();
   g_current = this;
   Time::Raw() = Time::State{};
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
@@ -27,7 +29,11 @@ Engine::~Engine() {
   active_.reset();
   persistent_.reset();
   systems_.clear();
-  if (g_current == this) g_current = nullptr;
+  // Tear the state down while this engine is still current, so destructors reach their own.
+  Engine* previous = g_current;
+  g_current = this;
+  context_->Clear();
+  g_current = previous == this ? nullptr : previous;
 }
 
 Engine& Engine::Current() { return *g_current; }

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Scene.h"
 #include "engine/core/System.h"
 #include "engine/seq/Scheduler.h"
@@ -30,6 +31,8 @@ class Engine {
   /// The engine of this process (one at a time).
   static Engine& Current();
   static bool Exists();
+  /// The engine state that the static accessors (Time, Input, Prefs, Log, ...) reach.
+  EngineContext& context() { return *context_; }
 
   // --- scenes ---------------------------------------------------------------------------
   void RegisterScene(std::string name, int buildIndex, SceneBuilder builder);
@@ -126,6 +129,8 @@ class Engine {
   void DestroyNow(GameObject& obj);
   void CompactBehaviours();
 
+  // First member: every other member may reach the context while it is torn down.
+  std::unique_ptr<EngineContext> context_;
   std::map<std::string, Registration> registry_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;

@@ -7,10 +7,18 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/core/EngineContext.h"
+
 namespace eng {
 
 namespace {
 struct LogState {
+  LogState() {
+    console = std::make_shared<spdlog::logger>("console",
+                                               std::make_shared<spdlog::sinks::stderr_sink_st>());
+    console->set_pattern("[%l] %v");
+    console->set_level(spdlog::level::trace);
+  }
   bool enabled = true;
   bool ignoreSwitch = false;
   bool consoleEnabled = true;
@@ -21,16 +29,7 @@ struct LogState {
   int nextListener = 1;
 };
 
-LogState& State() {
-  static LogState s;
-  if (!s.console) {
-    s.console = std::make_shared<spdlog::logger>("console",
-                                                 std::make_shared<spdlog::sinks::stderr_sink_st>());
-    s.console->set_pattern("[%l] %v");
-    s.console->set_level(spdlog::level::trace);
-  }
-  return s;
-}
+LogState& State() { return EngineContext::Current().Get<LogState>(); }
 
 spdlog::level::level_enum ToSpd(LogLevel l) {
   switch (l) {

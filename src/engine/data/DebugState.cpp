@@ -1,5 +1,7 @@
 #include "engine/data/DebugState.h"
 
+#include "engine/core/EngineContext.h"
+
 #include <map>
 
 #include <fmt/format.h>
@@ -13,9 +15,11 @@ namespace eng {
 
 namespace {
 
+struct DebugSections {
+  std::map<std::string, DebugState::Section> sections;
+};
 std::map<std::string, DebugState::Section>& Sections() {
-  static std::map<std::string, DebugState::Section> sections;
-  return sections;
+  return EngineContext::Current().Get<DebugSections>().sections;
 }
 
 nlohmann::json PrefsJson() {

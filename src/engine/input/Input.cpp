@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 
+#include "engine/core/EngineContext.h"
+
 namespace eng {
 
 namespace {
@@ -11,7 +13,12 @@ struct FrameInput {
   Vec2 position{0.0f};
   std::array<bool, static_cast<int>(Key::Count)> key{}, keyDown{}, keyUp{};
 };
-FrameInput g_input;
+// The queue of events not yet delivered, and what this frame's polling made of them.
+struct InputState {
+  FrameInput frame;
+  std::vector<Input::Event> queue;
+};
+InputState& State() { return EngineContext::Current().Get<InputState>(); }
 
 constexpr std::array<std::pair<std::string_view, Key>, 19> kNames{{
     {"Space", Key::Space}, {"Return", Key::Return}, {"Enter", Key::Return}, {"Escape", Key::Escape},
@@ -42,22 +49,19 @@ std::string_view KeyName(Key key) {
   return "None";
 }
 
-std::vector<Input::Event>& Input::Queue() {
-  static std::vector<Event> q;
-  return q;
-}
+std::vector<Input::Event>& Input::Queue() { return State().queue; }
 
-bool Input::GetMouseButtonDown(int b) { return b == 0 && g_input.pointerDown; }
-bool Input::GetMouseButtonUp(int b) { return b == 0 && g_input.pointerUp; }
-bool Input::GetMouseButton(int b) { return b == 0 && g_input.pointer; }
-Vec2 Input::mousePosition() { return g_input.position; }
-bool Input::GetKeyDown(Key k) { return g_input.keyDown[Index(k)]; }
-bool Input::GetKeyUp(Key k) { return g_input.keyUp[Index(k)]; }
-bool Input::GetKey(Key k) { return g_input.key[Index(k)]; }
+bool Input::GetMouseButtonDown(int b) { return b == 0 && State().frame.pointerDown; }
+bool Input::GetMouseButtonUp(int b) { return b == 0 && State().frame.pointerUp; }
+bool Input::GetMouseButton(int b) { return b == 0 && State().frame.pointer; }
+Vec2 Input::mousePosition() { return State().frame.position; }
+bool Input::GetKeyDown(Key k) { return State().frame.keyDown[Index(k)]; }
+bool Input::GetKeyUp(Key k) { return State().frame.keyUp[Index(k)]; }
+bool Input::GetKey(Key k) { return State().frame.key[Index(k)]; }
 bool Input::anyKeyDown() {
-  for (bool b : g_input.keyDown)
+  for (bool b : State().frame.keyDown)
     if (b) return true;
-  return g_input.pointerDown;
+  return State().frame.pointerDown;
 }
 
 void Input::QueuePointer(Vec2 pixels, bool down) {
@@ -75,9 +79,10 @@ void Input::QueueTap(Vec2 pixels) {
 }
 
 void Input::BeginFrame() {
-  g_input.pointerDown = g_input.pointerUp = false;
-  g_input.keyDown.fill(false);
-  g_input.keyUp.fill(false);
+  FrameInput& in = State().frame;
+  in.pointerDown = in.pointerUp = false;
+  in.keyDown.fill(false);
+  in.keyUp.fill(false);
   std::vector<Event> later;
   for (Event& e : Queue()) {
     if (e.delayFrames > 0) {
@@ -87,23 +92,23 @@ void Input::BeginFrame() {
     }
     switch (e.kind) {
       case Event::PointerDown:
-        g_input.position = e.pos;
-        g_input.pointer = g_input.pointerDown = true;
+        in.position = e.pos;
+        in.pointer = in.pointerDown = true;
         break;
       case Event::PointerUp:
-        g_input.position = e.pos;
-        g_input.pointer = false;
-        g_input.pointerUp = true;
+        in.position = e.pos;
+        in.pointer = false;
+        in.pointerUp = true;
         break;
       case Event::PointerMove:
-        g_input.position = e.pos;
+        in.position = e.pos;
         break;
       case Event::KeyDown:
-        g_input.key[Index(e.key)] = g_input.keyDown[Index(e.key)] = true;
+        in.key[Index(e.key)] = in.keyDown[Index(e.key)] = true;
         break;
       case Event::KeyUp:
-        g_input.key[Index(e.key)] = false;
-        g_input.keyUp[Index(e.key)] = true;
+        in.key[Index(e.key)] = false;
+        in.keyUp[Index(e.key)] = true;
         break;
     }
   }
@@ -111,7 +116,7 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() {
-  g_input = FrameInput{};
+  State().frame = FrameInput{};
   Queue().clear();
 }
 

@@ -63,13 +63,15 @@ class Input {
   static void BeginFrame();
   static void Reset();
 
- private:
+  /// A queued input event, applied at the input moment of a later frame.
   struct Event {
     enum Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp } kind;
     Vec2 pos{0.0f};
     Key key = Key::None;
     int delayFrames = 0;
   };
+
+ private:
   static std::vector<Event>& Queue();
 };
 

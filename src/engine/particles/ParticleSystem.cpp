@@ -1,5 +1,7 @@
 #include "engine/particles/ParticleSystem.h"
 
+#include "engine/core/EngineContext.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -11,16 +13,17 @@ namespace eng {
 
 namespace {
 
-std::vector<ParticleSystem*>& Registry() {
-  static std::vector<ParticleSystem*> all;
-  return all;
-}
+struct ParticleState {
+  std::vector<ParticleSystem*> all;
+  std::uint64_t seedCounter = 0x9E3779B97F4A7C15ull;
+};
+ParticleState& State() { return EngineContext::Current().Get<ParticleState>(); }
+std::vector<ParticleSystem*>& Registry() { return State().all; }
 
 // Each system draws from its own stream so effects never shift the game's seeded random numbers;
 // seeds follow creation order, so headless runs stay reproducible.
 std::uint64_t NextSeed() {
-  static std::uint64_t counter = 0x9E3779B97F4A7C15ull;
-  std::uint64_t z = (counter += 0x9E3779B97F4A7C15ull);
+  std::uint64_t z = (State().seedCounter += 0x9E3779B97F4A7C15ull);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return (z ^ (z >> 31)) | 1u;

@@ -1,6 +1,8 @@
 // The physics system: owns the world and runs it at each fixed step.
 #include "engine/physics/PhysicsSystem.h"
 
+#include "engine/core/EngineContext.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
@@ -9,17 +11,23 @@
 namespace eng {
 
 namespace {
-PhysicsSystem* g_system = nullptr;
-}
+struct CurrentPhysics {
+  PhysicsSystem* system = nullptr;
+};
+PhysicsSystem*& CurrentSystem() { return EngineContext::Current().Get<CurrentPhysics>().system; }
+}  // namespace
 
 namespace physics_detail {
-World* CurrentWorld() { return g_system ? &g_system->world() : nullptr; }
+World* CurrentWorld() {
+  PhysicsSystem* s = CurrentSystem();
+  return s ? &s->world() : nullptr;
+}
 }  // namespace physics_detail
 
 PhysicsSystem::PhysicsSystem() {
   Physics::ResetSettings();
   world_ = std::make_unique<physics_detail::World>();
-  g_system = this;
+  CurrentSystem() = this;
   if (!Engine::Exists()) return;
   // Bodies and colliders enabled before the system existed join the world now.
   Engine::Current().ForEachRoot([this](GameObject& root) {
@@ -31,11 +39,12 @@ PhysicsSystem::PhysicsSystem() {
 }
 
 PhysicsSystem::~PhysicsSystem() {
-  if (g_system == this) g_system = nullptr;
+  if (auto* s = EngineContext::Current().Find<CurrentPhysics>(); s && s->system == this)
+    s->system = nullptr;
   world_.reset();
 }
 
-PhysicsSystem* PhysicsSystem::Current() { return g_system; }
+PhysicsSystem* PhysicsSystem::Current() { return CurrentSystem(); }
 
 void PhysicsSystem::PhysicsStep(float dt) {
   world_->Step(dt);

@@ -2,6 +2,8 @@
 // and pose write-back after it. Events are in WorldEvents.cpp, queries in WorldQueries.cpp.
 #include "engine/physics/World.h"
 
+#include "engine/core/EngineContext.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -91,10 +93,7 @@ Settings::Settings() {
   for (auto& m : collisionMask) m = ~0u;
 }
 
-Settings& GlobalSettings() {
-  static Settings settings;
-  return settings;
-}
+Settings& GlobalSettings() { return EngineContext::Current().Get<Settings>(); }
 
 World::World()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),

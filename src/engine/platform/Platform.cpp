@@ -1,5 +1,7 @@
 #include "engine/platform.h"
 
+#include "engine/core/EngineContext.h"
+
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
 
@@ -64,10 +66,7 @@ struct PlatformState {
   int nextShakeId = 1;
 };
 
-PlatformState& State() {
-  static PlatformState s;
-  return s;
-}
+PlatformState& State() { return EngineContext::Current().Get<PlatformState>(); }
 
 std::string WithoutTrailingSeparator(std::string path) {
   while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();

@@ -1,14 +1,16 @@
 #include "engine/platform/Toasts.h"
 
+#include "engine/core/EngineContext.h"
+
 #include <algorithm>
 
 namespace eng {
 
 namespace {
-std::deque<Toast>& Queue() {
-  static std::deque<Toast> q;
-  return q;
-}
+struct ToastQueue {
+  std::deque<Toast> q;
+};
+std::deque<Toast>& Queue() { return EngineContext::Current().Get<ToastQueue>().q; }
 }  // namespace
 
 void Toasts::Show(const std::string& text, float seconds) {

@@ -8,6 +8,7 @@
 #include <random>
 #include <system_error>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/StaleWal.h"
 
@@ -52,7 +53,21 @@ struct Store {
   bool IsOpen() const { return db != nullptr || readOnly; }
 };
 
-Store g_store;
+// The store belongs to the current engine: a new engine starts with none open, and the end of an
+// engine closes its store.
+struct StoreSlot {
+  Store store;
+  StoreSlot() = default;
+  StoreSlot(const StoreSlot&) = delete;
+  StoreSlot& operator=(const StoreSlot&) = delete;
+  ~StoreSlot() {
+    sqlite3_finalize(store.upsert);
+    sqlite3_finalize(store.remove);
+    sqlite3_finalize(store.removeAll);
+    if (store.db) sqlite3_close(store.db);
+  }
+};
+Store& TheStore() { return EngineContext::Current().Get<StoreSlot>().store; }
 
 bool IsDamage(int code) {
   code &= 0xff;
@@ -61,24 +76,24 @@ bool IsDamage(int code) {
 
 /// Asks for the one-time notice that progress is not being saved.
 void NoteCannotSave() {
-  if (!g_store.cannotSaveNoticeGiven) g_store.cannotSaveNoticePending = true;
+  if (!TheStore().cannotSaveNoticeGiven) TheStore().cannotSaveNoticePending = true;
 }
 
 void CloseStore() {
-  sqlite3_finalize(g_store.upsert);
-  sqlite3_finalize(g_store.remove);
-  sqlite3_finalize(g_store.removeAll);
-  if (g_store.db) sqlite3_close(g_store.db);
-  const bool pending = g_store.cannotSaveNoticePending;
-  const bool given = g_store.cannotSaveNoticeGiven;
-  g_store = Store{};
+  sqlite3_finalize(TheStore().upsert);
+  sqlite3_finalize(TheStore().remove);
+  sqlite3_finalize(TheStore().removeAll);
+  if (TheStore().db) sqlite3_close(TheStore().db);
+  const bool pending = TheStore().cannotSaveNoticePending;
+  const bool given = TheStore().cannotSaveNoticeGiven;
+  TheStore() = Store{};
   // The notice is for the player, once per run, however often the store is reopened inside it.
-  g_store.cannotSaveNoticePending = pending;
-  g_store.cannotSaveNoticeGiven = given;
+  TheStore().cannotSaveNoticePending = pending;
+  TheStore().cannotSaveNoticeGiven = given;
 }
 
 bool Prepare(const char* sql, sqlite3_stmt** out) {
-  return sqlite3_prepare_v3(g_store.db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) ==
+  return sqlite3_prepare_v3(TheStore().db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) ==
          SQLITE_OK;
 }
 
@@ -128,26 +143,26 @@ int OpenAt(const std::string& path) {
   static const bool configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == 0;
   (void)configured;
   int rc =
-      sqlite3_open_v2(path.c_str(), &g_store.db,
+      sqlite3_open_v2(path.c_str(), &TheStore().db,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) {
-    sqlite3_extended_result_codes(g_store.db, 1);
+    sqlite3_extended_result_codes(TheStore().db, 1);
     // Until the file is known to be sound, closing must not copy the log into it: the log may be
     // the damage.
-    sqlite3_db_config(g_store.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_db_config(TheStore().db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   }
-  if (rc == SQLITE_OK) rc = sqlite3_exec(g_store.db, kSetup, nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) rc = QuickCheck(g_store.db);
-  if (rc == SQLITE_OK) rc = LoadCache(g_store.db, g_store.cache);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(TheStore().db, kSetup, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = QuickCheck(TheStore().db);
+  if (rc == SQLITE_OK) rc = LoadCache(TheStore().db, TheStore().cache);
   if (rc == SQLITE_OK &&
       !(Prepare("INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
                 "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                &g_store.upsert) &&
-        Prepare("DELETE FROM prefs WHERE key = ?1", &g_store.remove) &&
-        Prepare("DELETE FROM prefs", &g_store.removeAll)))
-    rc = sqlite3_errcode(g_store.db);
+                &TheStore().upsert) &&
+        Prepare("DELETE FROM prefs WHERE key = ?1", &TheStore().remove) &&
+        Prepare("DELETE FROM prefs", &TheStore().removeAll)))
+    rc = sqlite3_errcode(TheStore().db);
   if (rc == SQLITE_OK)
-    sqlite3_db_config(g_store.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_db_config(TheStore().db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   else
     CloseStore();
   return rc;
@@ -161,7 +176,7 @@ int OnWalCommit(void*, sqlite3* db, const char*, int pages) {
   if (pages >= kCheckpointPages &&
       sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
           SQLITE_OK)
-    g_store.logStampDue = true;
+    TheStore().logStampDue = true;
   return SQLITE_OK;
 }
 
@@ -169,22 +184,22 @@ int OnWalCommit(void*, sqlite3* db, const char*, int pages) {
 bool StampLog() {
   sqlite3_stmt* st = nullptr;
   int id = 0;
-  if (sqlite3_prepare_v2(g_store.db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+  if (sqlite3_prepare_v2(TheStore().db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
       sqlite3_step(st) == SQLITE_ROW)
     id = sqlite3_column_int(st, 0);
   sqlite3_finalize(st);
   while (id == 0) id = static_cast<int>(std::random_device{}());
   const std::string sql = "PRAGMA user_version = " + std::to_string(id);
-  const bool ok = sqlite3_exec(g_store.db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-  g_store.logStampDue = !ok;
+  const bool ok = sqlite3_exec(TheStore().db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  TheStore().logStampDue = !ok;
   return ok;
 }
 
 /// For a file store: gives it an id once, folds the log into the file and starts a fresh log
 /// that opens with the id, so a log found beside another store is known as foreign (StaleWal).
 void StartLog() {
-  sqlite3_wal_hook(g_store.db, OnWalCommit, nullptr);
-  sqlite3_wal_checkpoint_v2(g_store.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_wal_hook(TheStore().db, OnWalCommit, nullptr);
+  sqlite3_wal_checkpoint_v2(TheStore().db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   StampLog();
 }
 
@@ -229,9 +244,9 @@ bool OpenReadOnlySnapshot(const std::string& path) {
     sqlite3_close(db);
     if (rc == SQLITE_OK) {
       CloseStore();
-      g_store.cache = std::move(cache);
-      g_store.readOnly = true;
-      g_store.path = path;
+      TheStore().cache = std::move(cache);
+      TheStore().readOnly = true;
+      TheStore().path = path;
       return true;
     }
   }
@@ -243,15 +258,15 @@ bool WriteAll(const std::map<std::string, Prefs::Entry, std::less<>>& entries);
 /// After damage found while running: sets the file aside, starts a fresh one and writes the
 /// values the game holds into it, so the damage costs nothing that was still readable.
 void Recover() {
-  std::string path = g_store.path;
-  auto cache = std::move(g_store.cache);
+  std::string path = TheStore().path;
+  auto cache = std::move(TheStore().cache);
   CloseStore();
   if (path.empty()) {
     OpenMemoryStore();
   } else {
     SetAside(path);
     if (OpenAt(path) == SQLITE_OK) {
-      g_store.path = path;
+      TheStore().path = path;
       StartLog();
     } else {
       OpenMemoryStore();
@@ -261,7 +276,7 @@ void Recover() {
 }
 
 void EnsureOpen() {
-  if (!g_store.IsOpen()) OpenMemoryStore();
+  if (!TheStore().IsOpen()) OpenMemoryStore();
 }
 
 /// Runs a prepared write; damage found on the way sets the file aside and the write is retried
@@ -269,13 +284,13 @@ void EnsureOpen() {
 template <class Bind>
 bool RunWrite(sqlite3_stmt* Store::*which, Bind bind) {
   EnsureOpen();
-  if (g_store.readOnly) {
+  if (TheStore().readOnly) {
     NoteCannotSave();
     return false;
   }
-  if (g_store.logStampDue) StampLog();
+  if (TheStore().logStampDue) StampLog();
   for (int attempt = 0; attempt < 2; ++attempt) {
-    sqlite3_stmt* st = g_store.*which;
+    sqlite3_stmt* st = TheStore().*which;
     bind(st);
     const int rc = sqlite3_step(st);
     sqlite3_reset(st);
@@ -309,20 +324,20 @@ void BindEntry(sqlite3_stmt* st, const std::string& key, const Prefs::Entry& ent
 
 /// Writes every entry in one transaction and adds them to the cache; false when refused.
 bool WriteAll(const std::map<std::string, Prefs::Entry, std::less<>>& entries) {
-  if (entries.empty() || !g_store.db) return entries.empty();
-  bool ok = sqlite3_exec(g_store.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (entries.empty() || !TheStore().db) return entries.empty();
+  bool ok = sqlite3_exec(TheStore().db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
   for (auto it = entries.begin(); ok && it != entries.end(); ++it) {
-    BindEntry(g_store.upsert, it->first, it->second);
-    ok = sqlite3_step(g_store.upsert) == SQLITE_DONE;
-    sqlite3_reset(g_store.upsert);
-    sqlite3_clear_bindings(g_store.upsert);
+    BindEntry(TheStore().upsert, it->first, it->second);
+    ok = sqlite3_step(TheStore().upsert) == SQLITE_DONE;
+    sqlite3_reset(TheStore().upsert);
+    sqlite3_clear_bindings(TheStore().upsert);
   }
-  ok = ok && sqlite3_exec(g_store.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  ok = ok && sqlite3_exec(TheStore().db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) {
-    sqlite3_exec(g_store.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_exec(TheStore().db, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   }
-  for (auto& [key, e] : entries) g_store.cache[key] = e;
+  for (auto& [key, e] : entries) TheStore().cache[key] = e;
   return true;
 }
 
@@ -331,14 +346,14 @@ bool WriteEntry(const std::string& key, Prefs::Entry entry) {
       RunWrite(&Store::upsert, [&](sqlite3_stmt* st) { BindEntry(st, key, entry); });
   if (!written) return false;
   entry.key = key;
-  g_store.cache[key] = std::move(entry);
-  return !g_store.sessionOnly;
+  TheStore().cache[key] = std::move(entry);
+  return !TheStore().sessionOnly;
 }
 
 const Prefs::Entry* Find(const std::string& key, Prefs::Entry::Type type) {
   EnsureOpen();
-  auto it = g_store.cache.find(key);
-  return it != g_store.cache.end() && it->second.type == type ? &it->second : nullptr;
+  auto it = TheStore().cache.find(key);
+  return it != TheStore().cache.end() && it->second.type == type ? &it->second : nullptr;
 }
 
 }  // namespace
@@ -381,21 +396,21 @@ std::string Prefs::GetString(const std::string& key, const std::string& def) {
 
 bool Prefs::HasKey(const std::string& key) {
   EnsureOpen();
-  return g_store.cache.count(key) > 0;
+  return TheStore().cache.count(key) > 0;
 }
 
 bool Prefs::DeleteKey(const std::string& key) {
   const bool written = RunWrite(&Store::remove, [&](sqlite3_stmt* st) {
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   });
-  if (written) g_store.cache.erase(key);
-  return written && !g_store.sessionOnly;
+  if (written) TheStore().cache.erase(key);
+  return written && !TheStore().sessionOnly;
 }
 
 bool Prefs::DeleteAll() {
   const bool written = RunWrite(&Store::removeAll, [](sqlite3_stmt*) {});
-  if (written) g_store.cache.clear();
-  return written && !g_store.sessionOnly;
+  if (written) TheStore().cache.clear();
+  return written && !TheStore().sessionOnly;
 }
 
 void Prefs::Save() {}
@@ -433,10 +448,10 @@ bool Prefs::Open(const std::string& dataFolder) {
     Log::Failure("cannot open the preference store {}: {}; keeping preferences in memory", path,
                  sqlite3_errstr(rc));
     OpenMemoryStore();
-    g_store.sessionOnly = true;
+    TheStore().sessionOnly = true;
     return false;
   }
-  g_store.path = path;
+  TheStore().path = path;
   StartLog();
   return true;
 }
@@ -445,26 +460,26 @@ void Prefs::OpenInMemory() { OpenMemoryStore(); }
 
 void Prefs::Close() {
   CloseStore();
-  g_store = Store{};
+  TheStore() = Store{};
 }
 
 bool Prefs::TakeCannotSaveNotice() {
-  if (!g_store.cannotSaveNoticePending) return false;
-  g_store.cannotSaveNoticePending = false;
-  g_store.cannotSaveNoticeGiven = true;
+  if (!TheStore().cannotSaveNoticePending) return false;
+  TheStore().cannotSaveNoticePending = false;
+  TheStore().cannotSaveNoticeGiven = true;
   return true;
 }
 
 bool Prefs::Saving() {
   EnsureOpen();
-  return !g_store.readOnly && !g_store.sessionOnly;
+  return !TheStore().readOnly && !TheStore().sessionOnly;
 }
 
 std::vector<Prefs::Entry> Prefs::AllEntries() {
   EnsureOpen();
   std::vector<Entry> all;
-  all.reserve(g_store.cache.size());
-  for (auto& [key, e] : g_store.cache) all.push_back(e);
+  all.reserve(TheStore().cache.size());
+  for (auto& [key, e] : TheStore().cache) all.push_back(e);
   return all;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/render/Font.h"
 
+#include "engine/core/EngineContext.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -16,10 +18,13 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-std::string& DefaultPathSetting() {
-  static std::string path;
-  return path;
-}
+struct FontState {
+  std::string defaultPath;
+  std::unique_ptr<Font> defaultFont;
+  bool triedDefault = false;
+};
+FontState& State() { return EngineContext::Current().Get<FontState>(); }
+std::string& DefaultPathSetting() { return State().defaultPath; }
 
 std::string FindWithFontconfig() {
   std::string found;
@@ -93,17 +98,16 @@ std::u32string DecodeUtf8(std::string_view text) {
 void Font::SetDefaultPath(std::string path) { DefaultPathSetting() = std::move(path); }
 
 Font* Font::Default() {
-  static std::unique_ptr<Font> font;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
+  FontState& s = State();
+  if (!s.triedDefault) {
+    s.triedDefault = true;
     std::string path = FindDefaultFont();
     if (path.empty())
       Log::Error("no font found: install fonts-dejavu-core or pass --font FILE");
     else
-      font = Open(path);
+      s.defaultFont = Open(path);
   }
-  return font.get();
+  return s.defaultFont.get();
 }
 
 std::unique_ptr<Font> Font::Open(const std::string& path) {

@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/core/EngineContext.h"
+
 #include <array>
 #include <cmath>
 
@@ -205,9 +207,15 @@ const char* PrimitiveName(PrimitiveType type) {
   return kNames[static_cast<std::size_t>(type)];
 }
 
+namespace {
+struct PrimitiveCache {
+  std::array<MeshRef, 7> meshes;
+};
+}  // namespace
+
 MeshRef PrimitiveMesh(PrimitiveType type) {
-  static std::array<MeshRef, 7> cache;
-  MeshRef& slot = cache[static_cast<std::size_t>(type)];
+  MeshRef& slot =
+      EngineContext::Current().Get<PrimitiveCache>().meshes[static_cast<std::size_t>(type)];
   if (!slot) {
     auto m = std::make_shared<Mesh>(Build(type));
     m->name = PrimitiveName(type);

@@ -1,5 +1,7 @@
 // Registration of the render components in their live lists, and their small accessors.
 #include "engine/core/GameObject.h"
+
+#include "engine/core/EngineContext.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -60,10 +62,7 @@ Light* Light::main() {
   return items.empty() ? nullptr : items.front();
 }
 
-RenderSettings& RenderSettings::Current() {
-  static RenderSettings settings;
-  return settings;
-}
+RenderSettings& RenderSettings::Current() { return EngineContext::Current().Get<RenderSettings>(); }
 
 // --- SpriteRenderer and TextMesh ------------------------------------------------------------
 

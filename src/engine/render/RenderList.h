@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
+
 namespace eng {
 
 /// Slot of a component in its RenderList; a copy (Instantiate) starts outside the list.
@@ -20,10 +22,8 @@ struct RenderListSlot {
 template <class T>
 class RenderList {
  public:
-  static std::vector<T*>& Items() {
-    static std::vector<T*> items;
-    return items;
-  }
+  /// The live items of the current engine.
+  static std::vector<T*>& Items() { return EngineContext::Current().Get<List>().items; }
   static void Add(T& item) {
     RenderListSlot& slot = item.renderSlot;
     if (slot.index != RenderListSlot::kNone) return;
@@ -37,12 +37,19 @@ class RenderList {
     auto& items = Items();
     std::size_t i = slot.index;
     slot.index = RenderListSlot::kNone;
+    // An item that joined under an engine that is gone is in no list of this one.
+    if (i >= items.size() || items[i] != &item) return;
     if (i + 1 != items.size()) {
       items[i] = items.back();
       items[i]->renderSlot.index = i;
     }
     items.pop_back();
   }
+
+ private:
+  struct List {
+    std::vector<T*> items;
+  };
 };
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/seq/Scheduler.h"
 
+#include "engine/core/EngineContext.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,8 +13,11 @@
 namespace eng {
 
 namespace {
-bool g_inEndOfFrame = false;  // the end-of-frame phase is running
-}
+struct SchedulerPhase {
+  bool inEndOfFrame = false;  // the end-of-frame phase is running
+};
+bool& InEndOfFrame() { return EngineContext::Current().Get<SchedulerPhase>().inEndOfFrame; }
+}  // namespace
 
 namespace detail {
 void Suspend(Routine::Handle h, WaitKind kind, double seconds, std::function<bool()> condition) {
@@ -21,7 +26,7 @@ void Suspend(Routine::Handle h, WaitKind kind, double seconds, std::function<boo
   w.frame = Time::frameCount();
   w.step = Time::stepCount();
   w.condition = std::move(condition);
-  w.atEndOfFrame = g_inEndOfFrame;
+  w.atEndOfFrame = InEndOfFrame();
   if (kind == WaitKind::GameSeconds) w.until = Time::time() + seconds;
   if (kind == WaitKind::RealSeconds) w.until = Time::unscaledTime() + seconds;
 }
@@ -154,12 +159,12 @@ void Scheduler::ResumeFrame() {
 
 void Scheduler::ResumeEndOfFrame() {
   const auto frame = Time::frameCount();
-  g_inEndOfFrame = true;
+  InEndOfFrame() = true;
   // A wait begun during this phase belongs to the next frame's end.
   ResumeWhere([frame](const WaitState& w) {
     return w.kind == WaitKind::EndOfFrame && (w.frame < frame || !w.atEndOfFrame);
   });
-  g_inEndOfFrame = false;
+  InEndOfFrame() = false;
 }
 
 void Scheduler::ScheduleInvoke(Component& owner, InvokeKey key, std::function<void()> call,

@@ -1,14 +1,16 @@
 #include "engine/time/Random.h"
 
+#include "engine/core/EngineContext.h"
+
 #include <random>
 
 namespace eng {
 
 namespace {
-std::mt19937_64& Generator() {
-  static std::mt19937_64 gen(20261222);
-  return gen;
-}
+struct RandomState {
+  std::mt19937_64 gen{20261222};
+};
+std::mt19937_64& Generator() { return EngineContext::Current().Get<RandomState>().gen; }
 }  // namespace
 
 void Random::Seed(std::uint64_t seed) { Generator().seed(seed); }

@@ -1,20 +1,21 @@
 #include "engine/time/Time.h"
 
+#include "engine/core/EngineContext.h"
+
 namespace eng {
 
-namespace {
-Time::State g_state;
+Time::State& Time::Raw() { return EngineContext::Current().Get<State>(); }
+float Time::deltaTime() {
+  const State& s = Raw();
+  return s.inFixedStep ? kFixedStep : s.deltaTime;
 }
-
-Time::State& Time::Raw() { return g_state; }
-float Time::deltaTime() { return g_state.inFixedStep ? kFixedStep : g_state.deltaTime; }
-float Time::unscaledDeltaTime() { return g_state.unscaledDeltaTime; }
-double Time::time() { return g_state.time; }
-double Time::unscaledTime() { return g_state.unscaledTime; }
-float Time::timeScale() { return g_state.timeScale; }
-void Time::SetTimeScale(float scale) { g_state.timeScale = scale < 0 ? 0 : scale; }
-std::uint64_t Time::frameCount() { return g_state.frameCount; }
-std::uint64_t Time::stepCount() { return g_state.stepCount; }
-bool Time::inFixedStep() { return g_state.inFixedStep; }
+float Time::unscaledDeltaTime() { return Raw().unscaledDeltaTime; }
+double Time::time() { return Raw().time; }
+double Time::unscaledTime() { return Raw().unscaledTime; }
+float Time::timeScale() { return Raw().timeScale; }
+void Time::SetTimeScale(float scale) { Raw().timeScale = scale < 0 ? 0 : scale; }
+std::uint64_t Time::frameCount() { return Raw().frameCount; }
+std::uint64_t Time::stepCount() { return Raw().stepCount; }
+bool Time::inFixedStep() { return Raw().inFixedStep; }
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #pragma once
 // The game clock: scaled game time, real time, the global time scale and the fixed physics step.
-// One clock for the process; the Engine advances it each frame.
+// One clock per engine (it lives in the engine context); the Engine advances it each frame.
 
 #include <cstdint>
 

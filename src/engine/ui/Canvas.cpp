@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/EngineContext.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -16,10 +18,10 @@ struct Entry {
   Canvas* canvas;
   std::shared_ptr<LifeToken> life;
 };
-std::vector<Entry>& Enabled() {
-  static std::vector<Entry> list;
-  return list;
-}
+struct EnabledCanvases {
+  std::vector<Entry> list;
+};
+std::vector<Entry>& Enabled() { return EngineContext::Current().Get<EnabledCanvases>().list; }
 void Forget(Canvas* c) {
   auto& list = Enabled();
   list.erase(std::remove_if(list.begin(), list.end(), [&](auto& e) { return e.canvas == c; }),

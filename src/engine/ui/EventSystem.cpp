@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/EngineContext.h"
+
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -19,15 +21,14 @@ struct Held {
   std::shared_ptr<LifeToken> life;
   Selectable* Get() const { return selectable && life && life->alive ? selectable : nullptr; }
 };
-Held& HeldNow() {
-  static Held held;
-  return held;
-}
-// The frame whose press landed on the UI (so the game can tell even if a click closed the page).
-std::uint64_t& PressOnUiFrame() {
-  static std::uint64_t frame = ~std::uint64_t{0};
-  return frame;
-}
+struct PointerState {
+  Held held;
+  // The frame whose press landed on the UI (so the game can tell even if a click closed the page).
+  std::uint64_t pressOnUiFrame = ~std::uint64_t{0};
+};
+PointerState& Pointer() { return EngineContext::Current().Get<PointerState>(); }
+Held& HeldNow() { return Pointer().held; }
+std::uint64_t& PressOnUiFrame() { return Pointer().pressOnUiFrame; }
 
 bool CatchesPresses(const GameObject& obj) {
   bool hasGraphic = false;

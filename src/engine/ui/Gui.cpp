@@ -1,5 +1,7 @@
 #include "engine/ui/Gui.h"
 
+#include "engine/core/EngineContext.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -17,10 +19,7 @@ struct GuiState {
   bool hotSet = false;  // a button was pressed and the pointer is still down
   UiRect hot;
 };
-GuiState& State() {
-  static GuiState state;
-  return state;
-}
+GuiState& State() { return EngineContext::Current().Get<GuiState>(); }
 
 // GUI rectangles are top-left based; the draw list and the pointer are bottom-left based.
 UiRect ToScreen(const GuiRect& r) {

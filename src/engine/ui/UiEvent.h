@@ -13,13 +13,6 @@ namespace eng::ui {
 
 using ListenerId = std::uint64_t;
 
-namespace detail {
-inline ListenerId NextListenerId() {
-  static ListenerId next = 0;
-  return ++next;
-}
-}  // namespace detail
-
 template <class... Args>
 class UiEvent {
  public:
@@ -27,7 +20,7 @@ class UiEvent {
 
   /// Adds a listener and returns its id (never 0). Adding the same function twice calls it twice.
   ListenerId AddListener(Listener fn) {
-    ListenerId id = detail::NextListenerId();
+    ListenerId id = ++lastId_;
     entries_.push_back({id, std::make_shared<Listener>(std::move(fn))});
     return id;
   }
@@ -55,6 +48,7 @@ class UiEvent {
     ListenerId id;
     std::shared_ptr<Listener> fn;
   };
+  ListenerId lastId_ = 0;  // ids are unique within this event
   bool Contains(ListenerId id) const {
     return std::any_of(entries_.begin(), entries_.end(), [&](auto& e) { return e.id == id; });
   }

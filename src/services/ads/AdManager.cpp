@@ -114,3 +114,8 @@ eng::Routine AdManager::LoadGame() {
 }
 
 void AdManager::Callnextscene() { StartRoutine("LoadGame", LoadGame()); }
+
+void AdManager::ResetState() {
+  _instance.Reset();
+  rewardType = -1;
+}

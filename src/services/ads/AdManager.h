@@ -19,6 +19,8 @@ class AdManager : public eng::ComponentT<AdManager>, public PageAds {
   /// Which handler the next earned reward goes to: 0 skip level, 1 video coins, 2 chest,
   /// 3 character-page coins, 4 character unlock; anything else pays nothing.
   static inline int rewardType = -1;
+  /// Puts the class-wide fields back to their start values (a fresh run; test set-up).
+  static void ResetState();
   /// The live facade; when none is recorded, the first one in the loaded scenes.
   static AdManager* Instance();
 

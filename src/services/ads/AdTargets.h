@@ -34,6 +34,7 @@ class AdNetworkController {
   static AdNetworkController* Current() {
     return dynamic_cast<AdNetworkController*>(instance.Get());
   }
+  static void ResetState() { instance.Reset(); }
 };
 
 /// The service overlay (in-house adverts, more-games page, toasts) as the bridge uses it.
@@ -50,4 +51,5 @@ class ServiceOverlay {
   /// The overlay component (it must also derive from ServiceOverlay).
   static inline eng::Ref<eng::Component> instance;
   static ServiceOverlay* Current() { return dynamic_cast<ServiceOverlay*>(instance.Get()); }
+  static void ResetState() { instance.Reset(); }
 };

@@ -17,4 +17,9 @@ class QorSettings {
   static inline QorBasicGameSettingsData basicSettings;
   /// Subscribers are called in the order they subscribed.
   static inline GameSettingsFetch GameSettingsFetchNotifies;
+  /// Defaults and no subscribers (test set-up).
+  static void ResetState() {
+    basicSettings = QorBasicGameSettingsData{};
+    GameSettingsFetchNotifies.RemoveAllListeners();
+  }
 };

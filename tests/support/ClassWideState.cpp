@@ -1,0 +1,48 @@
+#include "support/ClassWideState.h"
+
+#include "engine/core/EngineContext.h"
+#include "engine/core/Log.h"
+#include "progress/LevelSelectionHandler.h"
+#include "progress/StoreManager.h"
+#include "race/GameManager.h"
+#include "race/HelpHandler.h"
+#include "race/Player.h"
+#include "race/RaceSoundHook.h"
+#include "race/Timer.h"
+#include "services/ServiceSettings.h"
+#include "services/ads/AdManager.h"
+#include "services/ads/AdTargets.h"
+#include "services/ads/QorBridge.h"
+#include "services/publisher/QorSettings.h"
+#include "ui/PageAds.h"
+#include "ui/SoundManager.h"
+#include "ui/UIHandlerBase.h"
+#include "ui/UiHandler.h"
+
+namespace test {
+
+void ResetClassWideState() {
+  eng::EngineContext::ResetDetached();
+  // Tests read log lines through listeners; keep the console quiet.
+  eng::Log::SetConsoleEnabled(false);
+
+  LevelSelectionHandler::ResetState();
+  StoreManager::ResetState();
+  BaseGame::GameManager::ResetState();
+  race::HelpHandler::ResetState();
+  race::Player::ResetState();
+  race::RaceSoundHook::ResetState();
+  BaseGame::Timer::ResetState();
+  BaseGame::UIHandlerBase::ResetState();
+  BaseGame::UiHandler::ResetState();
+  SoundManager::ResetState();
+  PageAds::ResetState();
+  AdManager::ResetState();
+  AdNetworkController::ResetState();
+  ServiceOverlay::ResetState();
+  QorBridge::ResetState();
+  QorSettings::ResetState();
+  ServiceSettings::ResetState();
+}
+
+}  // namespace test
