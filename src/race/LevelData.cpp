@@ -1,9 +1,12 @@
 #include "race/LevelData.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "race/LevelSchema.h"
 
 namespace race {
 namespace {
@@ -57,11 +60,18 @@ void ThemeOf(const json& j, LevelTheme& t) {
 }  // namespace
 
 bool ParseLevel(const std::string& text, LevelData& out, std::string& error) {
+  if (!JsonDepthWithin(text, LevelLimits::kMaxJsonDepth)) {
+    error = "/: must not nest deeper than " + std::to_string(LevelLimits::kMaxJsonDepth);
+    return false;
+  }
   json j = json::parse(text, nullptr, false, true);
   if (j.is_discarded() || !j.is_object()) {
     error = "not a JSON object";
     return false;
   }
+  // The whole document is checked before any of it is used, so building never meets a value
+  // of the wrong type or an absurd size.
+  if (!CheckLevelDocument(j, error)) return false;
   try {
     out.level = j.value("level", 0);
     out.title = j.value("title", std::string());
@@ -103,19 +113,60 @@ bool LoadLevelFile(const std::string& path, LevelData& out, std::string& error) 
     error = "cannot read " + path;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string text(LevelLimits::kMaxFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
   out.sourcePath = path;
-  if (!ParseLevel(ss.str(), out, error)) {
+  if (text.size() > LevelLimits::kMaxFileBytes) {
+    error = path + ": /: the file must be at most 1 MB";
+    return false;
+  }
+  if (!ParseLevel(text, out, error)) {
     error = path + ": " + error;
     return false;
   }
   return true;
 }
 
+namespace {
+
+/// The level number a refused file was meant to be: its "level" field when that reads, else the
+/// first number in its file name; 0 when neither tells.
+int IntendedLevel(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::string text(LevelLimits::kMaxFileBytes, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (JsonDepthWithin(text, LevelLimits::kMaxJsonDepth)) {
+    const json j = json::parse(text, nullptr, false, true);
+    if (j.is_object() && j.contains("level") && j["level"].is_number_integer()) {
+      const auto n = j["level"].get<long long>();
+      if (n >= 1 && n <= 10000) return static_cast<int>(n);
+    }
+  }
+  const std::string stem = file.stem().string();
+  const auto digit = std::find_if(stem.begin(), stem.end(), ::isdigit);
+  if (digit == stem.end()) return 0;
+  const long n = std::strtol(std::string(digit, stem.end()).c_str(), nullptr, 10);
+  return n >= 1 && n <= 10000 ? static_cast<int>(n) : 0;
+}
+
+/// The valid level nearest to `wanted` (the lower one on a tie: a layout already met).
+const LevelData* NearestLevel(const std::vector<LevelData>& levels, int wanted) {
+  const LevelData* best = nullptr;
+  for (const LevelData& d : levels) {
+    if (d.level <= 0) continue;
+    if (!best || std::abs(d.level - wanted) < std::abs(best->level - wanted)) best = &d;
+  }
+  return best;
+}
+
+}  // namespace
+
 std::vector<LevelData> LoadLevelFolder(const std::string& folder,
                                        std::vector<std::string>& errors) {
   std::vector<LevelData> levels;
+  std::vector<std::pair<int, std::size_t>> refused;  // intended level, its error line
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     if (entry.path().extension() != ".json") continue;
@@ -124,10 +175,25 @@ std::vector<LevelData> LoadLevelFolder(const std::string& folder,
     if (LoadLevelFile(entry.path().string(), d, error)) {
       levels.push_back(std::move(d));
     } else {
+      refused.emplace_back(IntendedLevel(entry.path()), errors.size());
       errors.push_back(error);
     }
   }
   if (ec) errors.push_back("cannot list " + folder + ": " + ec.message());
+  // A refused level keeps its place in the list: the nearest valid layout plays in its stead,
+  // so the levels after it keep their numbers and stored progress still points at them.
+  std::vector<LevelData> stand_ins;
+  for (auto [wanted, line] : refused) {
+    const bool taken = std::any_of(levels.begin(), levels.end(),
+                                   [&](const LevelData& d) { return d.level == wanted; });
+    const LevelData* nearest = wanted > 0 && !taken ? NearestLevel(levels, wanted) : nullptr;
+    if (!nearest) continue;
+    errors[line] += "; level " + std::to_string(wanted) + " plays level " +
+                    std::to_string(nearest->level) + " instead";
+    stand_ins.push_back(*nearest);
+    stand_ins.back().level = wanted;
+  }
+  for (LevelData& d : stand_ins) levels.push_back(std::move(d));
   std::stable_sort(levels.begin(), levels.end(), [](const LevelData& a, const LevelData& b) {
     const int ka = a.level > 0 ? a.level : 1 << 30;
     const int kb = b.level > 0 ? b.level : 1 << 30;

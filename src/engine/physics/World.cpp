@@ -95,6 +95,36 @@ Settings::Settings() {
 
 Settings& GlobalSettings() { return EngineContext::Current().Get<Settings>(); }
 
+namespace {
+
+// Two static objects never make an event (events need a body on one side), so their pair is
+// never formed: a level's many touching tiles would otherwise fill the pair cache, and every
+// removal walks the whole cache, which made switching a long level off quadratic.
+bool IsFixedCollider(const btCollisionObject* o) {
+  return o && o->getUserIndex() == kColliderObject && o->isStaticObject() &&
+         !o->isKinematicObject();
+}
+
+struct NoStaticPairs : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    return !(IsFixedCollider(o0) && IsFixedCollider(o1));
+  }
+};
+
+}  // namespace
+
+void World::NoteProxyAdded() {
+  // The broadphase tree rebalances only while stepping; objects added in a long row (a level
+  // being built along its route) would deepen it into a list. One pass per object keeps it
+  // shallow.
+  static_cast<btDbvtBroadphase*>(broadphase_.get())->m_sets[0].optimizeIncremental(1);
+}
+
 World::World()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
@@ -106,6 +136,8 @@ World::World()
   dynamics_->setGravity(ToBt(GlobalSettings().gravity));
   // Static objects are re-boxed only when a script moves them (SyncColliderObject).
   dynamics_->setForceUpdateAllAabbs(false);
+  pairFilter_ = std::make_unique<NoStaticPairs>();
+  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
   current_.reserve(256);
   previous_.reserve(256);
   events_.reserve(64);
@@ -322,6 +354,7 @@ void World::AddOwnObject(ColliderRecord& rec, const btTransform& pose) {
   rec.layer = rec.collider->gameObject().layer();
   dynamics_->addCollisionObject(&o, static_cast<int>(1u << rec.layer),
                                 static_cast<int>(GlobalSettings().collisionMask[rec.layer]));
+  NoteProxyAdded();
   if (!rec.body) {
     btVector3 mn, mx;
     o.getCollisionShape()->getAabb(pose, mn, mx);

@@ -190,6 +190,8 @@ class World {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
   std::unique_ptr<btEmptyShape> emptyShape_;
+  std::unique_ptr<btOverlapFilterCallback> pairFilter_;
+  void NoteProxyAdded();
 
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
