@@ -127,17 +127,18 @@ RatePopHandler& BuildRatePopup(GameObject& canvas) {
   rate.PopUp = &panel;
   Ribbon(panel, "RATE US", {0, 430}, PB::kPink, 600);
   CloseCross(panel, popup, {400, 380});
-  rate.Desc = &PB::AddText(panel, "Desc", "", {0, 220}, {800, 160}, 50, kPanelInk);
+  rate.Desc = &PB::AddText(panel, "Desc", "Enjoying Podium Dash?\nTell us with a rating!", {0, 210},
+                           {800, 160}, 50, kPanelInk);
   eng::Ref<RatePopHandler> ref = &rate;
   for (int i = 0; i < 5; ++i) {
     const float x = (static_cast<float>(i) - 2) * 160;
     auto& star = PB::AddIconButton(panel, "Star" + std::to_string(i + 1), SpriteShape::Star,
-                                   {x, 20}, 150, glm::vec4(0));
+                                   {x, 20}, 150, kRowFill);
     if (auto* icon = star.gameObject().FindChild("Icon")) {
       icon->GetComponent<eng::ui::Image>()->SetColor(kSlot);
-      icon->transform().SetLocalScale(eng::Vec3(1.6f));
+      icon->transform().SetLocalScale(eng::Vec3(1.45f));
     }
-    auto& fill = Shape(star.gameObject(), "Fill", SpriteShape::Star, {0, 0}, {134, 134}, PB::kGold);
+    auto& fill = Shape(star.gameObject(), "Fill", SpriteShape::Star, {0, 0}, {124, 124}, PB::kGold);
     fill.SetRaycastTarget(false);
     rate.FillStars.push_back(&fill.gameObject());
     Bind(star, [ref, i] {

@@ -98,7 +98,7 @@ void BuildStartScene(eng::Scene&) {
   auto& ads = facade.AddComponent<AdManager>();
   facade.AddComponent<QorBridge>();
   ads.Loadingpopup = &splash;
-  ads.Ratetext = "Enjoying Podium Dash? Tell us with a rating!";
+  ads.Ratetext = "Enjoying Podium Dash?\nTell us with a rating!";
   BuildMiniAd(facade, ads);
 
   GameObject::Create("XMLMenu").AddComponent<XMLMenu>();

@@ -21,8 +21,9 @@ void RatePopHandler::Open() {
   for (auto& star : FillStars) SetActive(star, false);
   SetActive(ThankYouBtn, false);
   SetActive(RateBtn, false);
-  if (Desc)
-    if (PageAds* ads = PageAds::Current()) Desc->SetText(ads->RatePrompt());
+  // Without a facade (or its text) the question the scene wrote stays.
+  if (PageAds* ads = PageAds::Current(); Desc && ads && !ads->RatePrompt().empty())
+    Desc->SetText(ads->RatePrompt());
   if (PopUp) {
     eng::Transform& panel = PopUp->transform();
     eng::Tween::Kill(panel);
