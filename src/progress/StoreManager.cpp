@@ -34,6 +34,15 @@ void StoreManager::AddCoins(int _coins, bool /*toastEnable*/) {
   eng::Log::Error("-->> AddCoins {}", _coins);
 }
 
+void StoreManager::Credit(int _coins) {
+  const int total = GetCoins();
+  totalCoins = ClampedSum(static_cast<std::int64_t>(total) + _coins);
+  eng::Prefs::SetInt(GameEnums::totalCoins, totalCoins);
+  eng::Log::Error("-->> AddCoins {}", _coins);
+}
+
+void StoreManager::NotifyChanged() { Notify(); }
+
 void StoreManager::DeductCoins(int coins) {
   totalCoins = ClampedSum(static_cast<std::int64_t>(totalCoins) - coins);
   eng::Prefs::SetInt(GameEnums::totalCoins, totalCoins);

@@ -17,6 +17,11 @@ class StoreManager : public eng::ComponentT<StoreManager> {
   static int GetCoins();
   /// Re-reads, adds (clamped at 0), stores, notifies and logs. `toastEnable` has no effect.
   static void AddCoins(int _coins, bool toastEnable);
+  /// As AddCoins, without raising the change event: a prize is safe in the store at once while
+  /// the counters wait for its coins to land (NotifyChanged).
+  static void Credit(int _coins);
+  /// Raises the change event, so every coin counter redraws.
+  static void NotifyChanged();
   /// Subtracts from the in-memory total without re-reading (clamped at 0), stores, notifies.
   static void DeductCoins(int coins);
 

@@ -1,18 +1,20 @@
-// The race scene's menu pages: pause (page 4), bonus complete (page 5) and store (page 6), and the
-// popups over them: more levels coming soon, level skipped.
+// The race scene's menu pages: pause (page 4) and bonus complete (page 5), the popups over the
+// pages (more levels coming soon, level skipped), and the assembly of pages 1-7.
 
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "race/FishesHandler.h"
 #include "race/GameManager.h"
+#include "scenes/CharacterPages.h"
 #include "scenes/GamePages.h"
 #include "scenes/PageParts.h"
 #include "scenes/Popups.h"
-#include "services/ads/AdManager.h"
 #include "ui/BackKeyTarget.h"
 #include "ui/PageBuilder.h"
 #include "ui/UiHandler.h"
+#include "ui/UpgradeHandler.h"
 
 namespace scenes {
 
@@ -115,47 +117,6 @@ GameObject& BuildBonusCompletePage(GameObject& canvas, UiHandler& c) {
   return page;
 }
 
-GameObject& BuildStorePage(GameObject& canvas, UiHandler& c) {
-  eng::Ref<UiHandler> ref = &c;
-  GameObject& page = PB::Page(canvas, "StorePage");
-  GameObject& wallet = *Wallet(page).parent();
-  GameObject& panel = Panel(page, "Panel", {0, 20}, {940, 1160});
-  GameObject& ribbon = Ribbon(page, "STORE", {0, 630}, kPurple, 600);
-  // The free-coins offer, then the runners that the roster fills in.
-  GameObject& offer = PB::Card(panel, "FreeCoins", {0, 300}, {820, 300}, PB::kGold);
-  Shape(offer, "Coins", SpriteShape::Coin, {-270, 20}, {170, 170}, {1.0f, 0.66f, 0.1f, 1});
-  PB::AddText(offer, "Amount", "1000", {80, 70}, {400, 110}, 96, kPanelInk);
-  auto& watch = VideoButton(offer, "FreeCoinsBtn", "FREE", {90, -70}, {400, 120}, PB::kGreen);
-  Bind(watch, [] {
-    AdManager::rewardType = 1;
-    if (AdManager* ads = AdManager::Instance()) ads->ShowRewarded();
-  });
-  for (int i = 0; i < 3; ++i) {
-    const float x = (static_cast<float>(i) - 1) * 270;
-    GameObject& card =
-        PB::Card(panel, "Runner" + std::to_string(i + 1), {x, -130}, {240, 330}, kRowFill);
-    Shape(card, "Body", SpriteShape::RoundedRect, {0, -10}, {110, 150}, i == 0 ? PB::kPink : kSlot);
-    Shape(card, "Head", SpriteShape::Circle, {0, 100}, {100, 100},
-          i == 0 ? glm::vec4{1.0f, 0.84f, 0.66f, 1} : kSlot);
-    if (i > 0) Shape(card, "Lock", SpriteShape::Lock, {0, 20}, {110, 110}, kPanelInk);
-    PB::AddText(card, "Label", i == 0 ? "OWNED" : "SOON", {0, -130}, {220, 60}, 40, kPanelInk);
-  }
-  auto& close = IconLabelButton(page, "CloseBtn", "BACK", SpriteShape::Arrow, {0, -680}, {600, 160},
-                                PB::kBlue);
-  Bind(close, [ref] {
-    if (ref) ref->CloseStore();
-  });
-  OnBack(page, [ref] {
-    if (ref) ref->CloseStore();
-  });
-  Animate(page, {.top = {&ribbon},
-                 .bottom = {&close.gameObject()},
-                 .fade = {&wallet},
-                 .scale = {&panel},
-                 .buttons = {&watch, &close}});
-  return page;
-}
-
 void BuildRacePopups(GameObject& canvas, UiHandler& c) {
   eng::Ref<UiHandler> ref = &c;
   GameObject& soon = PB::Page(canvas, "ComingSoonPopup");
@@ -205,10 +166,16 @@ void BuildRacePages(GameObject& canvas, GameObject& hud, UiHandler& c) {
   c.textfields.resize(7);
   c.pages.push_back(&BuildFailPage(canvas, c));
   c.pages.push_back(&BuildLevelCompletePage(canvas, c));
-  c.pages.push_back(&BuildCharacterAndTryAgainPage(canvas, c));
+  const std::vector<race::CharacterDef> roster = race::CharacterRoster::Load();
+  c.pages.push_back(&BuildCharacterAndTryAgainPage(canvas, c, roster));
   c.pages.push_back(&BuildPausePage(canvas, c));
   c.pages.push_back(&BuildBonusCompletePage(canvas, c));
-  c.pages.push_back(&BuildStorePage(canvas, c));
+  GameObject& store = BuildStorePage(canvas, c, roster);
+  c.pages.push_back(&store);
+  c.pages.push_back(&BuildChestPage(canvas, c));
+  // The character page's unlock action reads the offer on the unlock page.
+  if (auto* upgrades = c.pages[3]->GetComponentInChildren<UpgradeHandler>(true))
+    upgrades->_chars = store.GetComponentInChildren<race::FishesHandler>(true);
   BuildRacePopups(canvas, c);
 
   // The HUD's flights: a coin to the coin counter, a key to its slot in the key row.

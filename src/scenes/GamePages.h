@@ -1,7 +1,12 @@
 #pragma once
-// Pages 1-6 of the race scene ("Game") and its popups: fail, level complete, character frame and
-// try-again, pause, bonus complete, store; the coming-soon popup and the level-skipped notice.
-// Each page is laid out, tweened and bound to the race scene's controller.
+// Pages 1-7 of the race scene ("Game") and its popups: fail, level complete, character page and
+// try-again, pause, bonus complete, store and character unlock, chests; the coming-soon popup and
+// the level-skipped notice. Each page is laid out, tweened and bound to the race scene's
+// controller.
+
+#include <vector>
+
+#include "race/CharacterRoster.h"
 
 namespace eng {
 class GameObject;
@@ -19,10 +24,10 @@ void BuildRacePages(eng::GameObject& canvas, eng::GameObject& hud, BaseGame::UiH
 // One builder per page (GameResultPages.cpp, GameMenuPages.cpp).
 eng::GameObject& BuildFailPage(eng::GameObject& canvas, BaseGame::UiHandler& c);
 eng::GameObject& BuildLevelCompletePage(eng::GameObject& canvas, BaseGame::UiHandler& c);
-eng::GameObject& BuildCharacterAndTryAgainPage(eng::GameObject& canvas, BaseGame::UiHandler& c);
+eng::GameObject& BuildCharacterAndTryAgainPage(eng::GameObject& canvas, BaseGame::UiHandler& c,
+                                               const std::vector<race::CharacterDef>& roster);
 eng::GameObject& BuildPausePage(eng::GameObject& canvas, BaseGame::UiHandler& c);
 eng::GameObject& BuildBonusCompletePage(eng::GameObject& canvas, BaseGame::UiHandler& c);
-eng::GameObject& BuildStorePage(eng::GameObject& canvas, BaseGame::UiHandler& c);
 void BuildRacePopups(eng::GameObject& canvas, BaseGame::UiHandler& c);
 
 }  // namespace scenes

@@ -7,11 +7,12 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "race/GameManager.h"
+#include "scenes/CharacterPages.h"
 #include "scenes/GamePages.h"
 #include "scenes/PageParts.h"
-#include "services/ads/AdManager.h"
 #include "ui/PageBuilder.h"
 #include "ui/UiHandler.h"
+#include "ui/WatchVideoCoins.h"
 #include "ui/sounds/GameClips.h"
 
 namespace scenes {
@@ -24,18 +25,12 @@ using namespace parts;
 
 namespace {
 
-// Video coins on the result pages: the coin offer's reward type, then the rewarded video.
-void WatchVideoForCoins() {
-  AdManager::rewardType = 1;
-  if (AdManager* ads = AdManager::Instance()) ads->ShowRewarded();
-}
-
 // Page 3 shows either the character frame (after a level, or from the HUD) or, while the fail
 // countdown runs, the try-again panel the fail flow switched on.
 class Page3Content : public eng::ComponentT<Page3Content> {
  public:
   eng::Ref<UiHandler> controller;
-  eng::Ref<GameObject> characterFrame, playBtn, backBtn;
+  eng::Ref<GameObject> characterFrame, backBtn;
   int cameFrom = -1;  // the page closed to open this one
 
   // The back key: the try-again panel says "no thanks", the frame during a race goes back to
@@ -48,7 +43,7 @@ class Page3Content : public eng::ComponentT<Page3Content> {
       controller->cancelTimer();
       controller->ExitGame();
     } else if (backBtn && backBtn->activeSelf()) {
-      controller->ResumeGame();
+      controller->CloseFishSelection();
     } else if (cameFrom == 1 || cameFrom == 2) {
       controller->ShowPage(cameFrom);
     }
@@ -61,10 +56,6 @@ class Page3Content : public eng::ComponentT<Page3Content> {
     if (controller && !failFlow)
       for (auto& panel : controller->TryAgainTypes)
         if (panel) panel->SetActive(false);
-    // During a race the frame leads back to it; after one it starts the next.
-    const bool racing = BaseGame::GameManager::gameActive;
-    if (playBtn) playBtn->SetActive(!racing);
-    if (backBtn) backBtn->SetActive(racing);
   }
 };
 
@@ -132,7 +123,7 @@ GameObject& BossSet(GameObject& parent, const char* name, int dots,
 }
 
 void BuildBossProgress(GameObject& panel, UiHandler& c) {
-  GameObject& box = PB::Card(panel, "BossProgress", {0, -240}, {760, 180}, kRowFill);
+  GameObject& box = PB::Card(panel, "BossProgress", {0, -300}, {760, 180}, kRowFill);
   auto& label = PB::AddText(box, "Label", "BOSS", {-318, 26}, {160, 70}, 44, kPanelInk);
   label.SetAlignment(eng::ui::TextAlign::Center);
   Shape(box, "BossIcon", SpriteShape::Trophy, {-318, -38}, {70, 70}, kPurple);
@@ -154,7 +145,7 @@ void BuildBossProgress(GameObject& panel, UiHandler& c) {
 
 // The three stars: grey slots, and over them the stars the result sequence pops in one by one.
 void BuildStars(GameObject& panel, UiHandler& c) {
-  const glm::vec2 spots[] = {{-240, 385}, {0, 410}, {240, 385}};
+  const glm::vec2 spots[] = {{-240, 440}, {0, 465}, {240, 440}};
   const float sizes[] = {180, 220, 180};
   for (int i = 0; i < 3; ++i) {
     Shape(panel, "StarSlot" + std::to_string(i + 1), SpriteShape::Star, spots[i],
@@ -170,21 +161,53 @@ void BuildStars(GameObject& panel, UiHandler& c) {
   }
 }
 
+// A video-coin offer on its button: the reward flies coins from the coins row to the wallet.
+void CoinOffer(eng::ui::Button& button, GameObject& coin, GameObject& from, GameObject& wallet,
+               bool doubling) {
+  auto& offer = button.gameObject().AddComponent<WatchVideoCoins>();
+  offer.coinRef = &coin;
+  offer.genPoint = &from.transform();
+  offer.destinPoint = &wallet.transform();
+  offer.is2xCoins = doubling;
+  eng::Ref<WatchVideoCoins> ref = &offer;
+  Bind(button, [ref] {
+    if (ref) ref->WatchVideoToGetCoins();
+  });
+}
+
+// The runner progress: a bar toward the next runner and its percentage.
+void BuildRunnerProgress(GameObject& panel, UiHandler& c) {
+  GameObject& box = PB::Card(panel, "RunnerProgress", {0, -150}, {760, 100}, kRowFill);
+  Shape(box, "Icon", SpriteShape::Star, {-318, 0}, {70, 70}, PB::kPink);
+  auto& label = PB::AddText(box, "Label", "NEW RUNNER", {-150, 22}, {300, 44}, 32, kPanelInk);
+  label.SetAlignment(eng::ui::TextAlign::Left);
+  auto& track = PB::AddImage(box, "BarTrack", PB::Rounded(0.5f), {20, -20}, {480, 30}, kSlot);
+  track.SetPreserveAspect(false);
+  auto& bar = PB::AddImage(box, "Bar", PB::Rounded(0.5f), {20, -20}, {480, 30}, PB::kPink);
+  bar.SetPreserveAspect(false);
+  bar.SetFillMethod(eng::ui::FillMethod::Horizontal);
+  bar.SetFillAmount(0);
+  c.fishProgressBar = &bar;
+  auto& pct = PB::AddText(box, "Percent", "0%", {320, 0}, {140, 70}, 44, kPanelInk);
+  c.fishProgressTxt = &pct;
+}
+
 }  // namespace
 
 GameObject& BuildLevelCompletePage(GameObject& canvas, UiHandler& c) {
   eng::Ref<UiHandler> ref = &c;
   GameObject& page = PB::Page(canvas, "LevelCompletePage");
   GameObject& walletIcon = Wallet(page);
-  GameObject& panel = Panel(page, "Panel", {0, 100}, {960, 1200});
-  GameObject& ribbon = Ribbon(page, "LEVEL COMPLETE!", {0, 700}, PB::kGreen, 900);
-  c.lcLevelNumTxt = &PB::AddText(panel, "LevelNum", "LEVEL 1", {0, 268}, {600, 70}, 52, kPanelInk);
+  GameObject& panel = Panel(page, "Panel", {0, 90}, {960, 1320});
+  GameObject& ribbon = Ribbon(page, "LEVEL COMPLETE!", {0, 735}, PB::kGreen, 900);
+  c.lcLevelNumTxt = &PB::AddText(panel, "LevelNum", "LEVEL 1", {0, 318}, {600, 70}, 52, kPanelInk);
   BuildStars(panel, c);
 
-  PB::AddText(panel, "ScoreLabel", "SCORE", {0, 208}, {400, 56}, 42, kPanelInk);
-  c.textfields[1] = &BigValue(panel, "Score", {0, 135});
-  c.textfields[2] = &StatRow(panel, "CoinsRow", SpriteShape::Coin, PB::kGold, "COINS", {0, 20});
-  c.textfields[3] = &StatRow(panel, "TimeRow", SpriteShape::Play, PB::kBlue, "TIME", {0, -95});
+  PB::AddText(panel, "ScoreLabel", "SCORE", {0, 262}, {400, 56}, 42, kPanelInk);
+  c.textfields[1] = &BigValue(panel, "Score", {0, 190});
+  c.textfields[2] = &StatRow(panel, "CoinsRow", SpriteShape::Coin, PB::kGold, "COINS", {0, 75});
+  c.textfields[3] = &StatRow(panel, "TimeRow", SpriteShape::Play, PB::kBlue, "TIME", {0, -38});
+  BuildRunnerProgress(panel, c);
   BuildBossProgress(panel, c);
 
   // The coin flight: ten copies of a hidden coin burst at the coins row and fly to the wallet.
@@ -197,22 +220,25 @@ GameObject& BuildLevelCompletePage(GameObject& canvas, UiHandler& c) {
   c.destinatioPoint = &walletIcon;
 
   // Offers the finish switches on and off, then the way on.
-  auto& video = VideoButton(panel, "watchVidBtnLc", "+1000", {0, -410}, {560, 120}, PB::kBlue);
-  Bind(video, WatchVideoForCoins);
-  auto& x2coins = VideoButton(panel, "x2coinsBtn", "x2 COINS", {-215, -410}, {410, 120}, PB::kBlue);
-  Bind(x2coins, WatchVideoForCoins);
-  auto& x2skip = VideoButton(panel, "x2SkipBtn", "SKIP", {215, -410}, {410, 120}, kPurple);
+  auto& video = VideoButton(panel, "watchVidBtnLc", "+1000", {0, -460}, {560, 120}, PB::kBlue);
+  CoinOffer(video, coin.gameObject(), *coinRow.FindChild("Icon"), walletIcon, false);
+  auto& x2coins = VideoButton(panel, "x2coinsBtn", "x2 COINS", {-215, -460}, {410, 120}, PB::kBlue);
+  CoinOffer(x2coins, coin.gameObject(), *coinRow.FindChild("Icon"), walletIcon, true);
+  auto& x2skip = VideoButton(panel, "x2SkipBtn", "SKIP", {215, -460}, {410, 120}, kPurple);
   Bind(x2skip, [ref] {
     if (ref) ref->SkipLevel();
   });
-  auto& chest = IconLabelButton(panel, "chestBtn", "CHEST", SpriteShape::Chest, {-215, -530},
+  auto& chest = IconLabelButton(panel, "chestBtn", "CHEST", SpriteShape::Chest, {-215, -585},
                                 {400, 100}, PB::kOrange);
-  auto& boss = IconLabelButton(panel, "bossLvlBtn", "BOSS", SpriteShape::Trophy, {215, -530},
+  Bind(chest, [ref] {
+    if (ref) ref->ShowPage(kChestPage);
+  });
+  auto& boss = IconLabelButton(panel, "bossLvlBtn", "BOSS", SpriteShape::Trophy, {215, -585},
                                {400, 100}, kPurple);
   Bind(boss, [ref] {
     if (ref) ref->Call_Upgrade();
   });
-  auto& next = IconLabelButton(page, "NextBtn", "NEXT", SpriteShape::Arrow, {0, -640}, {640, 160},
+  auto& next = IconLabelButton(page, "NextBtn", "NEXT", SpriteShape::Arrow, {0, -680}, {640, 150},
                                PB::kGreen);
   Bind(next, [ref] {
     if (ref) ref->Call_Upgrade();
@@ -338,39 +364,10 @@ GameObject& BuildTryAgainPanel(GameObject& page, UiHandler& c) {
   return holder;
 }
 
-GameObject& BuildCharacterFrame(GameObject& page, UiHandler& c, Page3Content& content) {
-  eng::Ref<UiHandler> ref = &c;
-  GameObject& frame = GameObject::Create("CharacterFrame", &page);
-  eng::ui::RectTransform::Of(frame);
-  Wallet(frame);
-  GameObject& panel = Panel(frame, "Panel", {0, 20}, {940, 1180});
-  Ribbon(frame, "YOUR RUNNER", {0, 640}, PB::kPink, 760);
-  // The runner on a little stage; the roster fills this frame.
-  Shape(panel, "Stage", SpriteShape::Circle, {0, 40}, {560, 560}, kRowFill);
-  Shape(panel, "Body", SpriteShape::RoundedRect, {0, 10}, {190, 260}, PB::kPink);
-  Shape(panel, "Head", SpriteShape::Circle, {0, 210}, {170, 170}, {1.0f, 0.84f, 0.66f, 1});
-  Shape(panel, "Crown", SpriteShape::Star, {0, 330}, {110, 110}, PB::kGold);
-  PB::AddText(panel, "Name", "DASHER", {0, -300}, {600, 90}, 72, kPanelInk);
-  PB::AddText(panel, "Hint", "More runners are on their way!", {0, -390}, {860, 70}, 44, kPanelInk);
-  auto& play = IconLabelButton(frame, "PlayBtn", "PLAY", SpriteShape::Play, {0, -690}, {640, 170},
-                               PB::kGreen);
-  Bind(play, [ref] {
-    if (ref) ref->OnNextFun();
-  });
-  auto& back = IconLabelButton(frame, "BackBtn", "BACK", SpriteShape::Arrow, {0, -690}, {640, 170},
-                               PB::kBlue);
-  Bind(back, [ref] {
-    if (ref) ref->ResumeGame();
-  });
-  content.characterFrame = &frame;
-  content.playBtn = &play.gameObject();
-  content.backBtn = &back.gameObject();
-  return frame;
-}
-
 }  // namespace
 
-GameObject& BuildCharacterAndTryAgainPage(GameObject& canvas, UiHandler& c) {
+GameObject& BuildCharacterAndTryAgainPage(GameObject& canvas, UiHandler& c,
+                                          const std::vector<race::CharacterDef>& roster) {
   GameObject& page = PB::Page(canvas, "CharacterPage");
   auto& content = page.AddComponent<Page3Content>();
   content.controller = &c;
@@ -378,8 +375,10 @@ GameObject& BuildCharacterAndTryAgainPage(GameObject& canvas, UiHandler& c) {
   OnBack(page, [contentRef] {
     if (contentRef) contentRef->Back();
   });
-  BuildCharacterFrame(page, c, content);
+  content.characterFrame = &BuildCharacterFrame(page, c, roster);
+  content.backBtn = content.characterFrame->FindChild("BackBtn");
   BuildTryAgainPanel(page, c);
+  CreateWithScene(canvas, page);
   return page;
 }
 

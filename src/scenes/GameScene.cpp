@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "race/CameraRig.h"
+#include "race/CharacterRoster.h"
 #include "race/ContentPaths.h"
 #include "race/GameManager.h"
 #include "race/HelpHandler.h"
@@ -92,6 +93,7 @@ void BuildRunners(BaseGame::GameManager& gm) {
   user.look = UserLook();
   user.position = StartPlace(0);
   user.badge = gm.rankBgSilver;
+  user.characters = race::CharacterRoster::Load();
   gm._player = &BuildRunner(user);
   static const char* names[] = {"Rosie", "Blaze", "Violet", "Sprout"};
   for (int i = 0; i < kComputerRunners; ++i) {

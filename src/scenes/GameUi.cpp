@@ -95,9 +95,7 @@ void BuildHud(GameObject& hud, UIHandlerBase& c, eng::Ref<UIHandlerBase> ref) {
   // the character button, bottom left (inside the bottom fifth, so taps there keep it)
   auto& fish =
       Bind(PB::AddIconButton(hud, "FishBtn", SpriteShape::Star, {0, 0}, 150, PB::kPink), [ref] {
-        if (!ref || !BaseGame::GameManager::gameActive) return;
-        BaseGame::GameManager::isPause = true;
-        ref->ShowPage(3);
+        if (ref) ref->ShowFishSelection();
       });
   PB::Place(fish.gameObject(), kBottomLeft, {120, 150}, {150, 150});
   c.FishBtn = &fish.gameObject();

@@ -13,6 +13,8 @@
 #include "race/PathHoleCheck.h"
 #include "race/Player.h"
 #include "race/PlayerCollisionCheck.h"
+#include "race/PlayerSelection.h"
+#include "scenes/CharacterModel.h"
 
 namespace scenes {
 namespace {
@@ -23,8 +25,6 @@ using glm::vec3;
 using glm::vec4;
 
 constexpr vec4 kWhite{1, 1, 1, 1};
-constexpr vec4 kPupil{0.08f, 0.08f, 0.12f, 1};
-constexpr vec4 kCheek{1.0f, 0.55f, 0.6f, 1};
 
 GameObject& Part(GameObject& parent, const char* name, PrimitiveType shape, vec3 pos, vec3 scale,
                  vec4 colour) {
@@ -36,43 +36,37 @@ GameObject& Part(GameObject& parent, const char* name, PrimitiveType shape, vec3
   return part;
 }
 
-// Big round eyes with pupils, rosy cheeks, a smile and a cap: the runner's character.
-void Face(GameObject& head, const RunnerLook& look) {
-  Part(head, "HeadBall", PrimitiveType::Sphere, {0, 0.27f, 0}, vec3(0.56f), look.skin);
-  for (float x : {-0.11f, 0.11f}) {
-    Part(head, "Eye", PrimitiveType::Sphere, {x, 0.31f, 0.22f}, {0.15f, 0.18f, 0.1f}, kWhite);
-    Part(head, "Pupil", PrimitiveType::Sphere, {x, 0.31f, 0.27f}, {0.08f, 0.1f, 0.05f}, kPupil);
-    Part(head, "Cheek", PrimitiveType::Sphere, {x * 1.65f, 0.2f, 0.21f}, {0.08f, 0.05f, 0.04f},
-         kCheek);
-  }
-  Part(head, "Smile", PrimitiveType::Box, {0, 0.17f, 0.265f}, {0.12f, 0.025f, 0.02f}, kPupil);
-  Part(head, "Cap", PrimitiveType::Sphere, {0, 0.4f, -0.01f}, {0.6f, 0.36f, 0.6f}, look.shirt);
-  Part(head, "CapPeak", PrimitiveType::Box, {0, 0.43f, 0.24f}, {0.42f, 0.04f, 0.26f}, look.shirt);
-}
-
-// The jointed model the runner animator poses (joint names of eng::RunnerParts).
-GameObject& Model(GameObject& parent, const RunnerLook& look) {
-  GameObject& model = GameObject::Create("Model", &parent);
-  model.transform().SetLocalScale(vec3(kModelScale));
-  eng::RunnerRig rig = eng::BuildRunnerRig(model);
-  Part(*rig.hips, "Pelvis", PrimitiveType::Sphere, {0, 0, 0}, {0.46f, 0.3f, 0.36f}, look.shorts);
-  Part(*rig.torso, "Chest", PrimitiveType::Capsule, {0, 0.3f, 0}, {0.5f, 0.3f, 0.38f}, look.shirt);
-  Part(*rig.torso, "Stripe", PrimitiveType::Box, {0, 0.32f, 0.18f}, {0.3f, 0.08f, 0.04f}, kWhite);
-  Face(*rig.head, look);
-  for (GameObject* arm : {rig.armL, rig.armR}) {
-    Part(*arm, "Arm", PrimitiveType::Capsule, {0, -0.27f, 0}, {0.16f, 0.26f, 0.16f}, look.shirt);
-    Part(*arm, "Hand", PrimitiveType::Sphere, {0, -0.58f, 0}, vec3(0.17f), look.skin);
-  }
-  for (GameObject* leg : {rig.legL, rig.legR}) {
-    Part(*leg, "Leg", PrimitiveType::Capsule, {0, -0.42f, 0}, {0.2f, 0.4f, 0.2f}, look.shorts);
-    Part(*leg, "Shoe", PrimitiveType::Box, {0, -0.86f, 0.07f}, {0.22f, 0.14f, 0.34f}, look.shoes);
-  }
-  model.AddComponent<eng::Animator>(eng::RunnerController());
-  return model;
+// A computer runner is the default body in its colours with a cap.
+race::CharacterDef LookAsCharacter(const RunnerLook& look) {
+  race::CharacterDef def;
+  def.name = "Runner";
+  def.main = def.hat = look.shirt;
+  def.trim = look.shorts;
+  def.skin = look.skin;
+  def.shoes = look.shoes;
+  def.parts = {{"torso",
+                race::CharacterPart::Shape::Box,
+                {0, 0.32f, 0.18f},
+                {0.3f, 0.08f, 0.04f},
+                {},
+                "extra"},
+               {"head",
+                race::CharacterPart::Shape::Sphere,
+                {0, 0.4f, -0.01f},
+                {0.6f, 0.36f, 0.6f},
+                {},
+                "hat"},
+               {"head",
+                race::CharacterPart::Shape::Box,
+                {0, 0.43f, 0.24f},
+                {0.42f, 0.04f, 0.26f},
+                {},
+                "hat"}};
+  return def;
 }
 
 // The knock-out: one tumbling body dressed like the runner, thrown by the burst.
-GameObject& Ragdoll(GameObject& root, const RunnerLook& look) {
+GameObject& Ragdoll(GameObject& root, const race::CharacterDef& look) {
   GameObject& doll = GameObject::Create("Ragdoll", &root);
   doll.transform().SetLocalPosition({0, 0.7f, 0});
   doll.SetLayer(race::kRunnerLayer);
@@ -82,15 +76,15 @@ GameObject& Ragdoll(GameObject& root, const RunnerLook& look) {
   doll.AddComponent<eng::BoxCollider>().SetSize({0.4f, 0.9f, 0.3f});
   const float s = kModelScale;
   Part(doll, "Chest", PrimitiveType::Capsule, {0, 0.05f, 0}, vec3(0.5f, 0.3f, 0.38f) * s,
-       look.shirt);
+       look.main);
   Part(doll, "Head", PrimitiveType::Sphere, {0, 0.42f, 0}, vec3(0.56f * s), look.skin);
   for (float x : {-1.0f, 1.0f}) {
     Part(doll, "Eye", PrimitiveType::Sphere, {x * 0.06f, 0.45f, 0.13f}, vec3(0.09f), kWhite);
     GameObject& arm = Part(doll, "Arm", PrimitiveType::Capsule, {x * 0.26f, 0.18f, 0},
-                           vec3(0.16f, 0.26f, 0.16f) * s, look.shirt);
+                           vec3(0.16f, 0.26f, 0.16f) * s, look.main);
     arm.transform().SetLocalEulerAngles({0, 0, x * 70});
     GameObject& leg = Part(doll, "Leg", PrimitiveType::Capsule, {x * 0.12f, -0.38f, 0},
-                           vec3(0.2f, 0.4f, 0.2f) * s, look.shorts);
+                           vec3(0.2f, 0.4f, 0.2f) * s, look.trim);
     leg.transform().SetLocalEulerAngles({0, 0, x * 20});
   }
   doll.SetActive(false);
@@ -145,14 +139,12 @@ RunnerLook AiLook(int index) {
   return looks[index % 4];
 }
 
-race::Player& BuildRunner(const RunnerSpec& spec) {
-  GameObject& root = GameObject::Create(spec.name);
-  root.transform().SetPosition(spec.position);
-  auto& player = root.AddComponent<race::Player>();
-  player.isAi = spec.isAi;
-  player.speed = spec.speed;
+namespace {
 
-  GameObject& body = GameObject::Create("Body", &root);
+// The physical body with its model, badge, collision handlers and knock-out doll, under `holder`.
+eng::Rigidbody& BuildBody(GameObject& holder, const RunnerSpec& spec, const race::CharacterDef& def,
+                          race::Player& player) {
+  GameObject& body = GameObject::Create("Body", &holder);
   body.SetLayer(race::kRunnerLayer);
   body.transform().SetLocalPosition({0, kBodyRise, 0});
   auto& rb = body.AddComponent<eng::Rigidbody>();
@@ -162,13 +154,12 @@ race::Player& BuildRunner(const RunnerSpec& spec) {
   capsule.SetRadius(0.25f);
   capsule.SetHeight(kBodyHeight);
   capsule.SetCenter({0, kBodyHeight / 2 - kBodyRise, 0});
-  player._rBody = &rb;
 
   // The animator sits at (0, -1, 0) in the body as ropes and ladders expect; the anchor lifts
   // it so the feet stand at the collider's bottom.
   GameObject& anchor = GameObject::Create("ModelAnchor", &body);
   anchor.transform().SetLocalPosition({0, 1 - kBodyRise, 0});
-  GameObject& model = Model(anchor, spec.look);
+  GameObject& model = BuildCharacterModel(anchor, def);
   model.transform().SetLocalPosition({0, -1, 0});
 
   GameObject& pointer = Badge(body, spec, player);
@@ -185,7 +176,32 @@ race::Player& BuildRunner(const RunnerSpec& spec) {
     ground._player = &player;
     ground.pointer = &pointer.transform();
   }
-  player._ragDolBody = &Ragdoll(root, spec.look);
+  player._ragDolBody = &Ragdoll(holder, def);
+  return rb;
+}
+
+}  // namespace
+
+race::Player& BuildRunner(const RunnerSpec& spec) {
+  GameObject& root = GameObject::Create(spec.name);
+  root.transform().SetPosition(spec.position);
+  auto& player = root.AddComponent<race::Player>();
+  player.isAi = spec.isAi;
+  player.speed = spec.speed;
+  if (spec.characters.empty()) {
+    player._rBody = &BuildBody(root, spec, LookAsCharacter(spec.look), player);
+    return player;
+  }
+  // One complete body per character; the selection switches on the chosen one when the runner
+  // is created, before anyone reads the body.
+  auto& selection = root.AddComponent<race::PlayerSelection>();
+  selection.player = &player;
+  for (std::size_t i = 0; i < spec.characters.size(); ++i) {
+    GameObject& holder = GameObject::Create("Character " + std::to_string(i), &root);
+    eng::Rigidbody& rb = BuildBody(holder, spec, spec.characters[i], player);
+    if (i == 0) player._rBody = &rb;
+    selection.players.push_back(&holder);
+  }
   return player;
 }
 

@@ -4,11 +4,13 @@
 // animator, a knock-out ragdoll template and the place badge above the head.
 
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
+#include "race/CharacterRoster.h"
 
 namespace race {
 class Player;
@@ -30,6 +32,8 @@ struct RunnerSpec {
   RunnerLook look;
   glm::vec3 position{0.0f};
   eng::SpriteRef badge;  // the badge's starting background
+  /// The user's runner: one model per character (the selected one races); empty: `look`.
+  std::vector<race::CharacterDef> characters;
 };
 
 /// The body's collider height and how far its origin sits above the feet.

@@ -18,6 +18,14 @@ class PageAds {
   virtual void RateUS() {}
   /// The question the rate popup asks.
   virtual std::string RatePrompt() const { return {}; }
+  /// Sets the facade's reward type and asks for a rewarded video.
+  virtual void ShowRewardedFor(int rewardType) = 0;
+
+  /// The text shown when no rewarded video can be offered.
+  static constexpr const char* kNotReadyText = "Rewarded ad is not ready yet.";
+  /// A rewarded video whose reward goes to the handler of `rewardType`; without a facade the
+  /// player is told that no video is ready.
+  static void RequestRewarded(int rewardType);
 
   /// The ad facade component (it must also derive from PageAds), tested for existence.
   static inline eng::Ref<eng::Component> facade;

@@ -85,6 +85,12 @@ class UIHandlerBase : public eng::ComponentT<UIHandlerBase> {
   std::vector<eng::Ref<eng::Transform>> bossProgressDots, bossProgressDots2;
   eng::Ref<eng::ui::Image> bossProgressBar, bossEffectImg;
   eng::Ref<eng::GameObject> bossLvlBtn, chestBtn, x2coinsBtn, x2SkipBtn, watchVidBtnLc;
+  // level-complete page: the character progress
+  eng::Ref<eng::ui::Image> fishProgressBar;
+  eng::Ref<eng::ui::Text> fishProgressTxt;
+  /// Set when the level-complete page is shown again for the same race (back from the chest
+  /// page): the next ShowScores redraws the page without paying or counting progress again.
+  bool replayResults = false;
   // HUD flights: coin and key templates, the coin counter, the key row's hierarchy
   eng::Ref<eng::GameObject> coinRefIngame, coinDestin, keyRef;
   eng::Ref<eng::Transform> keyOrgPoint;
@@ -165,6 +171,23 @@ class UIHandlerBase : public eng::ComponentT<UIHandlerBase> {
   void OnUpdateVal(int val);
   void OnUpdateCash(int val);
   void OnFlipUpdate(int val);
+  // --- character progress and pages ----------------------------------------------------------
+  /// The level-complete page's character bar: from (n - 1) / L to n / L, the unlock page when full.
+  eng::Routine CalcFishProgress();
+  /// After `_delay` s shows (or hides) the character-unlock page (page 6) directly.
+  eng::Routine ShowFishUnlock(bool _action, float _delay);
+  void HideFishUnlock();
+  /// The character page from the HUD; the race stops.
+  void ShowFishSelection();
+  /// The character page over the level-complete page, from the unlock page.
+  void ShowFishSelectionFromFishUnlock();
+  /// Back to the level-complete page (opened from its unlock page) or to the running race.
+  void CloseFishSelection();
+  /// The count within the current progress cycle: 1..cycle (a count past the cycle starts anew).
+  static int FishProgressCount(int completes, float cycle);
+  /// The bar's first text: the percentage as a decimal number with up to 7 significant digits.
+  static std::string ProgressPercentText(float percent);
+
   /// The boss-progress fill for a count of completions in a cycle of `cycle` levels.
   static float BossFill(int completes, int cycle);
 
@@ -190,6 +213,7 @@ class UIHandlerBase : public eng::ComponentT<UIHandlerBase> {
   void CollectCoinAnimation();
   eng::Routine ShowStars();
   eng::Routine ShowBossLevelProgress();
+  void SetPageActive(int index, bool on);
   /// A copy of `tmpl` under the top level of the key row's hierarchy (the HUD), or null.
   eng::GameObject* CopyUnderHud(const eng::GameObject& tmpl);
   void SetPageMusic(int index);

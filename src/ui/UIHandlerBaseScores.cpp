@@ -90,8 +90,15 @@ eng::Routine UIHandlerBase::ShowScores() {
   eng::Log::Info("TimeSpent{}", Timer::TimeSpent());
   eng::Log::Info("Show Scores{}", GameManager::Score);
   GameManager::Score = eng::Random::Range(50, 100);
+  // The chest page returns here through the same sequence; the race's coins and its steps of
+  // boss and character progress were already given the first time.
+  const bool firstShow = !replayResults;
+  replayResults = false;
   StartRoutine("ShowStars", ShowStars());
-  StartRoutine("ShowBossLevelProgress", ShowBossLevelProgress());
+  if (firstShow) {
+    StartRoutine("ShowBossLevelProgress", ShowBossLevelProgress());
+    StartRoutine("CalcFishProgress", CalcFishProgress());
+  }
   co_await eng::WaitSeconds(2);
   if (!textfields.empty()) {
     eng::Tween::ValueInt(0, GameManager::Score, 2, [this](int v) { OnUpdateVal(v); })
@@ -104,7 +111,9 @@ eng::Routine UIHandlerBase::ShowScores() {
         .SetDelay(2.5f)
         .SetTarget(*this);
   }
-  if (GameManager::isBossLevel) {
+  if (!firstShow) {
+    // nothing more to pay
+  } else if (GameManager::isBossLevel) {
     GameManager::isBossLevel = false;
     StartRoutine("AddCoins", AddCoins());
   } else {

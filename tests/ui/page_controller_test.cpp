@@ -22,6 +22,7 @@ class FakeAds : public eng::ComponentT<FakeAds>, public PageAds {
   int shown = 0;
   std::string Adsinpagesnum() const override { return setting; }
   void ShowInterstitial() override { ++shown; }
+  void ShowRewardedFor(int) override {}
 };
 }  // namespace
 

@@ -4,9 +4,11 @@
 #include "engine/core/FindObjects.h"
 #include "engine/core/Log.h"
 #include "engine/platform.h"
+#include "engine/platform/Toasts.h"
 #include "race/GameManager.h"
+#include "services/ads/AdTargets.h"
 #include "services/ads/QorBridge.h"
-#include "services/ads/RewardHandlers.h"
+#include "ui/RewardHandlers.h"
 #include "ui/UiHandler.h"
 
 namespace {
@@ -43,6 +45,14 @@ void AdManager::OnDestroy() {
 }
 
 void AdManager::ShowInterstitial() { QorBridge::ShowInterstitialAd(); }
+
+void AdManager::ShowRewardedFor(int type) {
+  rewardType = type;
+  // Without a network controller the bridge has nobody to ask; the controller itself tells the
+  // player when it has no video.
+  if (!AdNetworkController::Current()) eng::Toasts::Show(kNotReadyText);
+  ShowRewarded();
+}
 
 void AdManager::ShowRewarded() {
   eng::Ref<AdManager> self(this);

@@ -49,6 +49,8 @@ class AdManager : public eng::ComponentT<AdManager>, public PageAds {
   /// An interstitial (paced by the bridge).
   void ShowInterstitial() override;
 
+  /// `rewardType` = `type`, then a rewarded video.
+  void ShowRewardedFor(int type) override;
   /// A rewarded video; its reward is dispatched by `rewardType`.
   void ShowRewarded();
   void OnRewardedEarned();

@@ -11,7 +11,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/QorBridge.h"
-#include "services/ads/RewardHandlers.h"
+#include "ui/RewardHandlers.h"
 
 namespace {
 

@@ -24,6 +24,6 @@ class UpgradeRewardHandler {
  public:
   virtual ~UpgradeRewardHandler() = default;
   virtual void watchResult() = 0;
-  /// The unlock sequence; the facade starts it on the handler's component.
-  virtual eng::Routine Unlock(int index, int price, bool byVideo) = 0;
+  /// The unlock sequence; the facade starts it on the handler's component with (-1, 0, true).
+  virtual eng::Routine Unlock(int i, float delay, bool fromReward) = 0;
 };
