@@ -17,5 +17,5 @@ class CharacterUnlocks {
   /// Whether character `index` is unlocked in `flags` (false outside the array).
   static bool IsUnlocked(const std::vector<bool>& flags, int index);
   /// Process start values (tests).
-  static void Reset() { totalUpgrades = 14; }
+  static void ResetState() { totalUpgrades = 14; }
 };

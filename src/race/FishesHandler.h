@@ -24,7 +24,7 @@ class FishesHandler : public eng::ComponentT<FishesHandler> {
   /// The lowest locked character, or -1 when every character is unlocked.
   static int FirstLocked();
   /// Process start values (tests).
-  static void Reset() { selectedFish = 0; }
+  static void ResetState() { selectedFish = 0; }
 };
 
 }  // namespace race

@@ -15,6 +15,8 @@ class CoinPayout : public eng::ComponentT<CoinPayout> {
   static int Pending();
 
   void OnDestroy() override;
+  /// Process start values (the payer dies with its engine).
+  static void ResetState() { instance_.Reset(); }
 
  private:
   eng::Routine Pay(int coins, bool toastEnable, float delay);

@@ -34,11 +34,11 @@ BaseGame::UiHandler* RaceUi() { return BaseGame::UiHandler::Instance.Get(); }
 
 }  // namespace
 
-void UpgradeHandler::Reset() {
+void UpgradeHandler::ResetState() {
   unlocked.clear();
   Instance.Reset();
   selectUpgrade = 0;
-  CharacterUnlocks::Reset();
+  CharacterUnlocks::ResetState();
 }
 
 eng::GameObject* UpgradeHandler::Entry(int index) const {

@@ -83,7 +83,7 @@ class UpgradeHandler : public eng::ComponentT<UpgradeHandler>, public UpgradeRew
   /// The text of an entry's price button ("" without one).
   std::string PriceText(int index) const;
   /// Process start values of the class-wide state (tests).
-  static void Reset();
+  static void ResetState();
 
  private:
   void SetPriceText(int index, const std::string& text);

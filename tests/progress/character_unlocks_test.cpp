@@ -13,10 +13,10 @@ class CharacterUnlocksTest : public ::testing::Test {
  protected:
   void SetUp() override {
     eng::Prefs::OpenInMemory();
-    CharacterUnlocks::Reset();
+    CharacterUnlocks::ResetState();
   }
   void TearDown() override {
-    CharacterUnlocks::Reset();
+    CharacterUnlocks::ResetState();
     eng::Prefs::Close();
   }
 };

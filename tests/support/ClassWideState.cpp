@@ -2,8 +2,10 @@
 
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
+#include "progress/CharacterUnlocks.h"
 #include "progress/LevelSelectionHandler.h"
 #include "progress/StoreManager.h"
+#include "race/FishesHandler.h"
 #include "race/GameManager.h"
 #include "race/HelpHandler.h"
 #include "race/Player.h"
@@ -14,10 +16,12 @@
 #include "services/ads/AdTargets.h"
 #include "services/ads/QorBridge.h"
 #include "services/publisher/QorSettings.h"
+#include "ui/CoinPayout.h"
 #include "ui/PageAds.h"
 #include "ui/SoundManager.h"
 #include "ui/UIHandlerBase.h"
 #include "ui/UiHandler.h"
+#include "ui/UpgradeHandler.h"
 
 namespace test {
 
@@ -43,6 +47,10 @@ void ResetClassWideState() {
   QorBridge::ResetState();
   QorSettings::ResetState();
   ServiceSettings::ResetState();
+  CharacterUnlocks::ResetState();
+  race::FishesHandler::ResetState();
+  UpgradeHandler::ResetState();
+  CoinPayout::ResetState();
 }
 
 }  // namespace test

@@ -27,13 +27,13 @@ class CharacterPageTest : public RaceFixture {
  protected:
   void SetUp() override {
     RaceFixture::SetUp();
-    UpgradeHandler::Reset();
-    FishesHandler::Reset();
+    UpgradeHandler::ResetState();
+    FishesHandler::ResetState();
     eng::Toasts::Clear();
   }
   void TearDown() override {
-    UpgradeHandler::Reset();
-    FishesHandler::Reset();
+    UpgradeHandler::ResetState();
+    FishesHandler::ResetState();
     AdManager::rewardType = -1;
     RaceFixture::TearDown();
   }
@@ -149,7 +149,7 @@ TEST_F(CharacterPageTest, ChoosingAnUnlockedCharacterChargesNothingAndTheNextRac
                 ->players[3]
                 ->GetComponentInChildren<eng::TextMesh>(true));
   // The choice is not saved: a program start (class-wide state back to its start) races 0.
-  FishesHandler::Reset();
+  FishesHandler::ResetState();
   StartRace(3);
   Frame();
   EXPECT_EQ(RacingCharacter(), 0);
