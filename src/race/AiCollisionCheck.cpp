@@ -17,7 +17,7 @@ void AiCollisionCheck::OnCollisionEnter(const eng::Collision& collision) {
     _player->jumpForce = 14;
     _player->Jump();
   } else if (Contains(collision.gameObject->Name(), "FailTrigger")) {
-    _player->ResetPlayerAtSafePlace();
+    Fall();
   }
 }
 
@@ -31,7 +31,7 @@ void AiCollisionCheck::OnTriggerEnter(eng::Collider& other) {
   const std::string& name = other.gameObject().Name();
   eng::Transform* anim = p->_animator ? &p->_animator->transform() : nullptr;
   auto* body = p->_rBody.Get();
-  if (Contains(name, "FailTrigger")) p->ResetPlayerAtSafePlace();
+  if (Contains(name, "FailTrigger")) Fall();
   if (name == "ropeTrigger") {
     eng::Log::Info("rope trigger..");
     p->SetAnimBool("hanging", true);
@@ -62,6 +62,13 @@ void AiCollisionCheck::OnTriggerEnter(eng::Collider& other) {
     eng::Log::Info("ladder trigger exit2..");
     p->isClimbing = false;
   }
+}
+
+// It stands while it waits to be put back, instead of running on along the route unseen.
+void AiCollisionCheck::Fall() {
+  if (!_player->playerActive) return;  // already falling: one reset per fall
+  _player->ResetPlayerAtSafePlace();
+  _player->playerActive = false;
 }
 
 void AiCollisionCheck::OnUpdate() { UpkeepBadge(pointer.Get()); }

@@ -20,6 +20,9 @@ class AiCollisionCheck : public eng::ComponentT<AiCollisionCheck> {
   void OnCollisionExit(const eng::Collision& collision) override;
   void OnTriggerEnter(eng::Collider& other) override;
   void OnUpdate() override;
+
+ private:
+  void Fall();
 };
 
 }  // namespace race

@@ -1,6 +1,7 @@
 #include "race/GoodPlayer.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -55,13 +56,18 @@ bool GoodPlayer::StepAhead(const Player& user) const {
                                user._rBody->transform().forward(), 0.6f, hit, MaskOf(kStepLayer));
 }
 
-bool GoodPlayer::DangerAhead(const Player& user) const {
-  const glm::vec3 base = user.transform().position();
+bool GoodPlayer::DangerAhead(const Player& user, bool airborne) const {
+  // from the feet up (the root runs straight between waypoints, below a piece that rises); in
+  // the air around the falling body
+  const glm::vec3 base =
+      user._rBody->transform().position() - glm::vec3(0, airborne ? 0.4f : 0.25f, 0);
   const glm::vec3 dir = Heading(user);
   // how far ahead a jump must start to clear a low danger: about a third of a jump's flight
   const float reach = 0.25f + user.speed * 0.22f;
-  for (float h : {0.1f, 0.3f, 0.55f, 0.8f}) {
-    if (eng::Physics::Raycast(base + glm::vec3(0, h, 0), dir, reach, MaskOf(kDangerLayer))) {
+  for (float h = 0.1f; h < 0.95f; h += 0.1f) {  // closer than a laser beam is thick
+    // lasers and danger zones are trigger volumes: the ray must see them too
+    if (eng::Physics::Raycast(base + glm::vec3(0, h, 0), dir, reach, MaskOf(kDangerLayer),
+                              eng::QueryTriggerInteraction::Collide)) {
       return true;
     }
   }
@@ -73,7 +79,9 @@ GoodPlayer::Reason GoodPlayer::Decide(const Player& user, double now) {
   if (!GameManager::gameActive || GameManager::isPause || !user._rBody) return Reason::None;
   if (now - lastTap_ < kMinGap) return Reason::None;
   if (eng::Time::timeScale() == 0) return Reason::Panel;
-  if (!user.playerActive) return user.GetAnimBool("idle") ? Reason::Restart : Reason::None;
+  if (!user.playerActive) {
+    return user.GetAnimBool("idle") && !user.IsBeingReset() ? Reason::Restart : Reason::None;
+  }
   if (user.isClimbing) return Reason::None;
   const float vy = user._rBody->velocity().y;
   // Blocked is blocked, whatever the ground probe thinks: a player taps, after a moment to see it
@@ -88,6 +96,9 @@ GoodPlayer::Reason GoodPlayer::Decide(const Player& user, double now) {
     if (!PathBelow(user, 0.35f + user.speed * 0.05f, 2.0f)) return Reason::Gap;
     return Reason::None;
   }
+  if (user.jumps == 1 && DangerAhead(user, true)) {
+    return Reason::Danger;  // a danger too tall for one jump, or one it comes down on
+  }
   if (user.jumps == 1) {
     // in the air after one jump: the second one over a wide gap
     if (vy < -0.5f && !PathBelow(user, 0.2f, 4.0f) && !PathBelow(user, 1.2f, 4.0f)) {
@@ -97,9 +108,35 @@ GoodPlayer::Reason GoodPlayer::Decide(const Player& user, double now) {
   return Reason::None;
 }
 
-GoodPlayer::Reason GoodPlayer::Step(const Player& user, double now) {
+GoodPlayer::Reason GoodPlayer::Intent(const Player& user, double now) {
   const Reason r = Decide(user, now);
-  if (r == Reason::None) return r;
+  if (!style_.jumpsGaps && (r == Reason::Gap || r == Reason::AirGap)) return Reason::None;
+  return r;
+}
+
+double GoodPlayer::ReactionTime() {
+  if (style_.reactionMax <= style_.reactionMin) return style_.reactionMin;
+  return std::uniform_real_distribution<double>(style_.reactionMin, style_.reactionMax)(rng_);
+}
+
+GoodPlayer::Reason GoodPlayer::Step(const Player& user, double now) {
+  using BaseGame::GameManager;
+  Reason r = Reason::None;
+  if (pending_ != Reason::None) {
+    // a tap once decided on comes, late, whatever the runner did meanwhile
+    if (now < pendingAt_) return Reason::None;
+    r = std::exchange(pending_, Reason::None);
+    if (!GameManager::gameActive || GameManager::isPause) return Reason::None;
+  } else {
+    r = Intent(user, now);
+    if (r == Reason::None) return r;
+    const double delay = ReactionTime();
+    if (delay > 0) {
+      pending_ = r;
+      pendingAt_ = now + delay;
+      return Reason::None;
+    }
+  }
   lastTap_ = now;
   blockedSince_ = -1;
   ++taps_;

@@ -3,8 +3,10 @@
 // a frame it looks at the user's runner and the level around it and decides whether to tap, as
 // an attentive player would: when something blocks the runner, at the edge of a gap, in the air
 // over a gap it cannot clear, before a danger, to answer a tutorial panel and to restart after a
-// knock-out.
+// knock-out. Its style makes it a human player (who taps a little late, by a seeded reaction
+// time) or a careless one (who never jumps a gap).
 
+#include <random>
 #include <string>
 
 namespace race {
@@ -16,9 +18,19 @@ class GoodPlayer {
   /// Why it tapped (for logs and reports).
   enum class Reason { None, Restart, Panel, Blocked, Gap, AirGap, Danger };
 
+  struct Style {
+    bool jumpsGaps = true;   // false: a careless player, who runs into every gap
+    double reactionMin = 0;  // seconds from seeing a reason to tap to the tap
+    double reactionMax = 0;
+    unsigned seed = 0;  // of the reaction times
+  };
+
+  GoodPlayer() = default;
+  explicit GoodPlayer(const Style& style) : style_(style), rng_(style.seed) {}
+
   /// Decides for this frame; when it returns a reason other than None the caller taps.
   Reason Decide(const Player& user, double now);
-  /// Decides and, when it taps, queues the tap on the engine's input.
+  /// Decides and, when it taps (after its reaction time), queues the tap on the engine's input.
   Reason Step(const Player& user, double now);
 
   int taps() const { return taps_; }
@@ -31,8 +43,14 @@ class GoodPlayer {
 
  private:
   bool PathBelow(const Player& user, float ahead, float depth) const;
-  bool DangerAhead(const Player& user) const;
+  bool DangerAhead(const Player& user, bool airborne = false) const;
   bool StepAhead(const Player& user) const;
+  Reason Intent(const Player& user, double now);
+  double ReactionTime();
+  Style style_;
+  std::mt19937 rng_;
+  Reason pending_ = Reason::None;
+  double pendingAt_ = 0;
   double lastTap_ = -1e9;
   double blockedSince_ = -1;
   int taps_ = 0;

@@ -34,7 +34,9 @@ void HelpHandler::ShowHelps() {
   auto* gm = BaseGame::GameManager::Instance.Get();
   if (!gm || gm->helpShown) return;
   for (std::size_t i = 0; i < helps.size(); ++i) HidePanel(static_cast<int>(i));
-  if (LevelSelectionHandler::currentLevel == 1 && !PreferenceFlags::GetFlag("help1")) {
+  // Level 2 teaches the tap too when it comes first (level 1 skipped): its taps are off until the
+  // lesson, and without one no tap would ever move the runner there.
+  if (IsTutorialLevel() && !PreferenceFlags::GetFlag("help1")) {
     ShowPanel(0);
     gm->helpShown = true;
   }

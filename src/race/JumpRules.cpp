@@ -4,6 +4,7 @@ namespace race {
 
 TapOutcome DecideTap(const TapState& s) {
   TapOutcome out;
+  if (s.beingReset) return out;  // a tap while the body still falls would set the root off alone
   // A runner that stands after a reset always restarts, even inside a ladder's volume: a tap
   // that does nothing there would leave it standing for good.
   out.restart = !s.playerActive && s.idle;

@@ -8,6 +8,7 @@ enum class TapJump { None, Single, Double, GateRefused };
 
 struct TapState {
   bool isClimbing = false;
+  bool beingReset = false;  // fallen or knocked out, not yet put back on the route
   bool playerActive = true;
   bool idle = false;
   bool isGrounded = false;

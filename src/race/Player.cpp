@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "race/AiCollisionCheck.h"
+#include "race/FallBack.h"
 #include "race/GameManager.h"
 #include "race/GroundCheck.h"
 #include "race/HelpHandler.h"
@@ -37,6 +38,8 @@ void Player::OnStart() {
   CalcDirection();
   jumpForce = static_cast<float>(orgJumpForce);
   orgSpeed = speed;
+  startSpeed_ = speed;
+  startPosition_ = transform().position();
   eng::Transform* pointer = nullptr;
   if (_rBody) {
     if (auto* ai = _rBody->GetComponent<AiCollisionCheck>()) {
@@ -62,6 +65,10 @@ void Player::CalcDirection() {
 void Player::OnFixedStep() {
   if (BaseGame::GameManager::isPause || !playerActive || !_rHandler) return;
   const float t = eng::Time::deltaTime();
+  if (BodyFellThrough()) {
+    Fell();
+    return;
+  }
   if (SomeThingInFront()) {
     if (!isAi && _rBody) {
       const glm::vec3 fwd = _rBody->transform().forward();
@@ -76,6 +83,7 @@ void Player::OnFixedStep() {
   }
   SetAnimBool("idle", false);
   transform().Translate(_direction * speed * t);
+  KeepBodyOverRoot();
   if (!isClimbing) TurnBody(t);
   if (currentPathObject &&
       glm::distance(transform().position(), currentPathObject->position()) < 0.25f) {
@@ -83,6 +91,16 @@ void Player::OnFixedStep() {
     if (!playerActive) return;
   }
   ShapeGravity(t);
+}
+
+// The body rises and falls by itself but travels with its root: pushed aside or back by a
+// contact it would trail behind and miss the ladder volumes its root passes (and then stand at
+// the ladder's foot while the root climbs away).
+void Player::KeepBodyOverRoot() {
+  if (!_rBody) return;
+  eng::Transform& body = _rBody->transform();
+  const glm::vec3 local = body.localPosition();
+  if (std::abs(local.x) + std::abs(local.z) > 0.02f) body.SetLocalPosition({0, local.y, 0});
 }
 
 void Player::TurnBody(float t) {
@@ -162,5 +180,43 @@ bool Player::SomeThingInFront() {
 }
 
 void Player::ResetState() { orgJumpForce = 6; }
+
+bool Player::BodyFellThrough() const {
+  const Level* level = BaseGame::GameManager::currentLevel.Get();
+  if (!level || !_rBody || !_rBody->gameObject().activeSelf()) return false;
+  return _rBody->transform().position().y < static_cast<float>(level->failTriggerDepth) - 1.5f;
+}
+
+// As a touch of the fail trigger: a body below it has gone through it unnoticed.
+void Player::Fell() {
+  eng::Log::Info(" when fall {}", playerActive ? "True" : "False");
+  ResetPlayerAtSafePlace();
+  playerActive = false;
+}
+
+void Player::LeaveLadder() {
+  if (isClimbing) orgSpeed = startSpeed_;  // the climb's slow pace ends with the climb
+  isClimbing = false;
+  SetAnimBool("climbing", false);
+  SetAnimBool("hanging", false);
+  if (_rBody) _rBody->SetIsKinematic(false);
+  if (_animator) _animator->transform().SetLocalPosition({0, -1, 0});
+}
+
+void Player::PlaceOnRoute() {
+  if (!_rHandler) return;
+  const FallBackSpot spot = FindFallBackSpot(*_rHandler, currentPoint, startPosition_);
+  SetAnimBool("idle", true);
+  LeaveLadder();
+  currentPoint = spot.currentPoint;
+  currentPathObject = _rHandler->Waypoint(currentPoint);
+  transform().SetPosition(spot.position);
+  CalcDirection();
+  takingOff = false;
+  if (!_rBody) return;
+  _rBody->transform().SetLocalPosition({0, 1.5f, 0});
+  _rBody->SetVelocity(glm::vec3(0.0f));
+  TurnBodyTowards(_rBody->transform(), _direction, 1.0f);
+}
 
 }  // namespace race

@@ -25,6 +25,8 @@ class Player : public eng::ComponentT<Player> {
   static inline int orgJumpForce = 6;
   /// Puts the class-wide fields back to their start values (a fresh run; test set-up).
   static void ResetState();
+  /// How long a computer runner put back after a fall stands before it sets off again.
+  static constexpr float kAiRestartDelay = 0.5f;
 
   float speed = 20;
   float orgSpeed = 0;
@@ -82,6 +84,15 @@ class Player : public eng::ComponentT<Player> {
   void DoublejumpHelp();
   /// Starts the reset sequence (knock-out or fall).
   void ResetPlayerAtSafePlace();
+  /// Puts the runner back on the route where it fell from: standing on the last waypoint it had
+  /// reached that it can stand on, heading for the next one, off any ladder.
+  void PlaceOnRoute();
+  /// Whether the body has dropped below the fail trigger (its contact was missed).
+  bool BodyFellThrough() const;
+  /// Between a fall or knock-out and the moment the runner is put back: taps do nothing then,
+  /// and a second fall starts no second reset.
+  bool IsBeingReset() const { return beingReset_; }
+  void OnDisable() override { beingReset_ = false; }
 
   /// Animator helpers that skip a runner without animator.
   void SetAnimBool(const char* name, bool value);
@@ -92,8 +103,14 @@ class Player : public eng::ComponentT<Player> {
   eng::Routine ResetRoutine();
   void SetVerticalVelocity(float vy);
   void TurnBody(float t);
+  void KeepBodyOverRoot();
   void ReachWaypoint();
   void ShapeGravity(float t);
+  void LeaveLadder();
+  void Fell();
+  glm::vec3 startPosition_{0.0f};
+  float startSpeed_ = 0;
+  bool beingReset_ = false;
 };
 
 }  // namespace race

@@ -177,16 +177,8 @@ void PlayerCollisionCheck::OnCollisionExit(const eng::Collision&) {
 }
 
 void PlayerCollisionCheck::PlaceAtSafePoint() {
-  Player* p = _player.Get();
-  if (!p || !p->_rHandler) return;
-  const int c = p->currentPoint;
-  AnimSetBool(FindAnimator(gameObject()), "idle", true);
-  const SafePlace place = SafePlacement(c, p->_rHandler->Count());
-  eng::Transform* waypoint = p->_rHandler->Waypoint(place.placeIndex);
-  p->currentPoint = place.currentPoint;
-  p->currentPathObject = waypoint;
-  if (waypoint) p->transform().SetPosition(waypoint->position());
-  transform().SetLocalPosition({0, 1.5f, 0});
+  if (!_player) return;
+  _player->PlaceOnRoute();
   if (rBody) rBody->SetVelocity(glm::vec3(0.0f));
 }
 

@@ -27,7 +27,7 @@ class PlayerCollisionCheck : public eng::ComponentT<PlayerCollisionCheck> {
   void OnTriggerEnter(eng::Collider& other) override;
   void OnCollisionEnter(const eng::Collision& collision) override;
   void OnCollisionExit(const eng::Collision& collision) override;
-  /// Puts the runner on the waypoint after the one it was heading for.
+  /// Puts the runner back where it fell from (Player::PlaceOnRoute).
   void PlaceAtSafePoint();
 
  private:

@@ -27,6 +27,7 @@ void Player::PlayerJumpCalculations() {
   HelpHandler* help = HelpHandler::Instance.Get();
   TapState s;
   s.isClimbing = isClimbing;
+  s.beingReset = beingReset_;
   s.playerActive = playerActive;
   s.idle = GetAnimBool("idle");
   s.isGrounded = isGrounded;
@@ -106,22 +107,41 @@ bool Player::IsPlayerRunning() const { return AnimIsInState(_animator.Get(), "id
 
 void Player::DoublejumpHelp() { eng::Time::SetTimeScale(0); }
 
-void Player::ResetPlayerAtSafePlace() { StartRoutine("ResetPlayerAtSafePlace", ResetRoutine()); }
+void Player::ResetPlayerAtSafePlace() {
+  // One reset per fall: a second sequence would put the runner back a second time, later, after
+  // the player had set it going again.
+  if (beingReset_) return;
+  beingReset_ = true;
+  StartRoutine("ResetPlayerAtSafePlace", ResetRoutine());
+}
 
 eng::Routine Player::ResetRoutine() {
   eng::Log::Info("ResetPlayerAtSafePlace");
   co_await eng::WaitSeconds(1);
+  beingReset_ = false;
   SetAnimBool("danger", false);
   if (_ragDolBody) _ragDolBody->SetActive(false);
   if (!_rBody) co_return;
   eng::GameObject& body = _rBody->gameObject();
   body.SetActive(true);
   if (auto* ground = body.GetComponent<GroundCheck>()) ground->placeAtSafePlace();
-  if (auto* collision = body.GetComponent<PlayerCollisionCheck>()) collision->PlaceAtSafePoint();
+  if (auto* collision = body.GetComponent<PlayerCollisionCheck>()) {
+    collision->PlaceAtSafePoint();
+  } else if (isAi) {
+    PlaceOnRoute();  // a computer runner is put back too, so a fall costs it time as well
+  }
   if (auto* gm = BaseGame::GameManager::Instance.Get()) {
     SpawnEffect(gm->spawnEffect.Get(), body.transform().position() + glm::vec3(0, 0.3f, 0), 2.0f);
   }
   PlaySource2Clip(2);
+  if (isAi) {
+    // Nobody taps for it: it sets off by itself, with the jump a player's restart tap makes.
+    co_await eng::WaitSeconds(kAiRestartDelay);
+    playerActive = true;
+    Jump();
+    co_await eng::WaitSeconds(2 - kAiRestartDelay);
+    co_return;
+  }
   co_await eng::WaitSeconds(2);
 }
 

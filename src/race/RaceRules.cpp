@@ -31,9 +31,4 @@ bool EarnsKey(int totalCompletes, int chestToOpenLevels) {
 
 int KeysAfterEarning(int held) { return std::clamp(held + 1, 0, 3); }
 
-SafePlace SafePlacement(int c, int count) {
-  const int last = std::max(count - 1, 0);
-  return {std::min(c + 1, last), std::min(c + 2, last)};
-}
-
 }  // namespace race

@@ -1,6 +1,6 @@
 #pragma once
-// The race's pure rules: places from route progress, stars and keys at a completion, and where a
-// fallen runner is put back on the route. Components call these; tests check them directly.
+// The race's pure rules: places from route progress and stars and keys at a completion. Components
+// call these; tests check them directly.
 
 #include <span>
 
@@ -24,14 +24,5 @@ bool EarnsKey(int totalCompletes, int chestToOpenLevels);
 
 /// The held keys after earning one: never more than three.
 int KeysAfterEarning(int held);
-
-/// Where a runner heading for path object `c` is put back on a route of `count` path objects.
-struct SafePlace {
-  int placeIndex;    // path object whose waypoint the root is put on (and the next target)
-  int currentPoint;  // the runner's new `currentPoint`
-};
-/// Normally the waypoint after the target (c + 1) with `currentPoint` c + 2; near the end of the
-/// route both are held at the last path object, so the runner finishes from there.
-SafePlace SafePlacement(int c, int count);
 
 }  // namespace race

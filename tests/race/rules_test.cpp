@@ -44,23 +44,6 @@ TEST(RaceRules, StarsAndKeys) {
   EXPECT_EQ(KeysAfterEarning(3), 3);  // a fourth key is never held
 }
 
-TEST(RaceRules, SafePlacementSkipsOnePathObjectAndStaysOnTheRouteAtItsEnd) {
-  struct Case {
-    int c, count, place, point;
-  };
-  const Case cases[] = {
-      {0, 10, 1, 2},  // the waypoint after the target; c + 2 becomes the index
-      {7, 10, 8, 9},  // third-last: second-last waypoint, index at the last
-      {8, 10, 9, 9},  // second-last: onto the last waypoint, finishes from there
-      {9, 10, 9, 9},  // heading for the last: held at the last
-  };
-  for (const auto& c : cases) {
-    SafePlace p = SafePlacement(c.c, c.count);
-    EXPECT_EQ(p.placeIndex, c.place) << c.c;
-    EXPECT_EQ(p.currentPoint, c.point) << c.c;
-  }
-}
-
 TEST(RouteReveal, CollapseAndGrowPerStyle) {
   EXPECT_EQ(CollapsedScale(pathAnimType::type1, 0.79f), glm::vec3(0.79f, 0.79f, 0.2f));
   EXPECT_EQ(CollapsedScale(pathAnimType::type2, 0.79f), glm::vec3(0.0f));
@@ -106,6 +89,9 @@ TEST(JumpRules, TapsMakeOneSingleAndAtMostOneDoubleJump) {
        TapJump::None,
        true},  // but a runner put back inside a ladder's volume still gets going
       {{.playerActive = false, .idle = true, .isGrounded = true}, TapJump::Single, true},
+      {{.beingReset = true, .playerActive = false, .idle = true, .isGrounded = true},
+       TapJump::None,
+       false},  // still falling: not yet put back
       {{.jumps = 1, .doubleJumpHelp = true}, TapJump::GateRefused, false},
       {{.jumps = 1, .doubleJumpHelp = true, .hasDoubleJumpCollider = true}, TapJump::Double, false},
   };

@@ -141,16 +141,23 @@ TEST(TutorialCourse, LevelOneTeachesTapThenDoubleTapAndLaterPlaysHideIt) {
   ASSERT_NE(FindIn(GameManager::currentLevel->gameObject(), "HelpTriggers"), nullptr);
 }
 
-TEST(TutorialCourse, LevelTwoWithoutTheTapLessonKeepsTapsOffAndShowsNoTapPanel) {
+// A player who skipped level 1 meets level 2 with taps off: the first block brings up the tap
+// lesson there too, and the tap that answers it jumps.
+TEST(TutorialCourse, LevelTwoWithoutTheTapLessonShowsItAtTheFirstBlock) {
   race_test::RaceSession s;
   Load(s, 2);  // help1 was never set
   GameManager& gm = *GameManager::Instance;
   ASSERT_TRUE(s.RunUntil([] { return GameManager::gameActive; }, 10));
   EXPECT_FALSE(gm.helpShown);
   const race::Player& user = *gm._player;
-  // It runs to the first step and stays there: taps do nothing, no panel ever comes up.
-  s.RunUntil([] { return false; }, 8, [&] { eng::Input::QueueTap({540, 1200}); });
-  EXPECT_EQ(race::HelpHandler::Instance->OpenPanel(), -1);
-  EXPECT_EQ(user.currentPoint, 1);
-  EXPECT_TRUE(user.GetAnimBool("idle"));
+  ASSERT_TRUE(s.RunUntil([] { return race::HelpHandler::Instance->OpenPanel() == 0; }, 8))
+      << "the tap lesson comes up at the first step";
+  EXPECT_TRUE(gm.helpShown);
+  EXPECT_TRUE(user.GetAnimBool("idle")) << "blocked there";
+  const int blockedAt = user.currentPoint;
+  eng::Input::QueueTap({540, 1200});
+  s.RunUntil([] { return false; }, 0.1f);
+  EXPECT_EQ(race::HelpHandler::Instance->OpenPanel(), -1) << "the tap answers it";
+  EXPECT_TRUE(PreferenceFlags::GetFlag("help1"));
+  EXPECT_TRUE(s.RunUntil([&] { return user.currentPoint > blockedAt; }, 4)) << "and jumps";
 }
