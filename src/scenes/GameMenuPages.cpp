@@ -54,23 +54,23 @@ GameObject& BuildPausePage(GameObject& canvas, UiHandler& c) {
   Bind(restart, [ref] {
     if (ref) ref->UIHandlerBase::OnlyRetry();
   });
-  auto& home = IconLabelButton(panel, "HomeBtn", "HOME", SpriteShape::Triangle, {-190, -320},
+  auto& home = IconLabelButton(panel, "HomeBtn", "HOME", SpriteShape::Triangle, {-120, -320},
                                {320, 130}, PB::kBlue);
   Bind(home, [ref] {
     if (ref) ref->GoMenu();
   });
   auto& settings =
-      PB::AddIconButton(panel, "SettingsBtn", SpriteShape::Gear, {70, -320}, 130, kPurple);
+      PB::AddIconButton(panel, "SettingsBtn", SpriteShape::Gear, {140, -320}, 130, kPurple);
   Bind(settings, [ref] {
     if (ref) ref->OpenSettings();
   });
   auto& soundOn =
-      PB::AddIconButton(panel, "SoundOnBtn", SpriteShape::Speaker, {220, -320}, 130, PB::kGreen);
+      PB::AddIconButton(panel, "SoundOnBtn", SpriteShape::Speaker, {290, -320}, 130, PB::kGreen);
   Bind(soundOn, [ref] {
     if (ref) ref->SoundOff();
   });
   auto& soundOff =
-      PB::AddIconButton(panel, "SoundOffBtn", SpriteShape::Cross, {220, -320}, 130, PB::kGrey);
+      PB::AddIconButton(panel, "SoundOffBtn", SpriteShape::Cross, {290, -320}, 130, PB::kGrey);
   Bind(soundOff, [ref] {
     if (ref) ref->SoundOn();
   });

@@ -14,8 +14,12 @@ void SetToggle(const eng::Ref<eng::Animator>& toggle, bool on) {
   if (toggle) toggle->SetBool(kIsOn, on);
 }
 
-// The HUD's and pause page's sound switch shows the same state as the settings.
-void RefreshSoundSwitch() {
+// A switch of the sound manager applied at once and stored; the HUD's and pause page's sound
+// switch then shows the same state as the settings.
+void ApplySoundSwitch(bool on, void (SoundManager::*enable)(), void (SoundManager::*disable)(),
+                      const char* key) {
+  if (SoundManager* sound = SoundManager::obj.Get()) (sound->*(on ? enable : disable))();
+  eng::Prefs::SetInt(key, on ? 1 : 0);
   if (BaseGame::UIHandlerBase::Instance) BaseGame::UIHandlerBase::Instance->CheckSoundBtn();
 }
 }  // namespace
@@ -31,27 +35,13 @@ void Settings::OnEnable() {
 void Settings::OnOrOFF(eng::Animator& animtor) { animtor.SetBool(kIsOn, !animtor.GetBool(kIsOn)); }
 
 void Settings::OnOffMuisc(eng::Animator& animator) {
-  const bool on = animator.GetBool(kIsOn);
-  if (SoundManager* sound = SoundManager::obj.Get()) {
-    if (on)
-      sound->EnableMusic();
-    else
-      sound->DisableMusic();
-  }
-  eng::Prefs::SetInt(SoundManager::kMusicKey, on ? 1 : 0);
-  RefreshSoundSwitch();
+  ApplySoundSwitch(animator.GetBool(kIsOn), &SoundManager::EnableMusic, &SoundManager::DisableMusic,
+                   SoundManager::kMusicKey);
 }
 
 void Settings::OnOffSounds(eng::Animator& animator) {
-  const bool on = animator.GetBool(kIsOn);
-  if (SoundManager* sound = SoundManager::obj.Get()) {
-    if (on)
-      sound->EnableSounds();
-    else
-      sound->DisableSounds();
-  }
-  eng::Prefs::SetInt(SoundManager::kSoundsKey, on ? 1 : 0);
-  RefreshSoundSwitch();
+  ApplySoundSwitch(animator.GetBool(kIsOn), &SoundManager::EnableSounds,
+                   &SoundManager::DisableSounds, SoundManager::kSoundsKey);
 }
 
 void Settings::OnOffVibration(eng::Animator& animator) {

@@ -139,6 +139,18 @@ TEST_F(FlowBackKey, TheKeyIsInertInTheCountdownsLastStepAndWhileAPageSlides) {
   EXPECT_TRUE(GameManager::isPause);
 }
 
+TEST_F(FlowBackKey, APauseDuringTheTutorialsFreezeShowsAWorkingPausePageAndKeepsTheFreeze) {
+  LiveRace(3);
+  eng::Time::SetTimeScale(0);  // as the tutorial freezes the race before a jump
+  Back();
+  Seconds(1.5f);
+  ASSERT_TRUE(PageOpen(4));
+  EXPECT_TRUE(eng::ui::FindVisibleButton("RESUME").has_value()) << "the page settled";
+  ASSERT_TRUE(Tap("RESUME"));
+  EXPECT_FALSE(GameManager::isPause);
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f) << "the freeze waits for its tap again";
+}
+
 TEST_F(FlowBackKey, LeavingTheScreenMidRacePausesItAndItGoesOnFromTheSamePlaces) {
   LiveRace(3);
   Seconds(1);

@@ -119,7 +119,11 @@ TEST(DesktopServices, OpensOnlyAllowedAddressesThroughTheOpener) {
   EXPECT_TRUE(services.OpenURL("https://example.com"));
   EXPECT_FALSE(services.OpenURL("ssh://host"));
   EXPECT_FALSE(services.OpenURL("https://x; rm -rf ~"));
-  EXPECT_EQ(opened, std::vector<std::string>{"https://example.com"});
+  // A desktop has no store app: its details page opens in the browser.
+  EXPECT_TRUE(services.OpenURL("market://details?id=com.podiumdash.game"));
+  EXPECT_EQ(opened, (std::vector<std::string>{
+                        "https://example.com",
+                        "https://play.google.com/store/apps/details?id=com.podiumdash.game"}));
 }
 
 TEST(DesktopServices, ShareCopiesToClipboardAndVibrationShakes) {
@@ -139,6 +143,9 @@ TEST(DesktopServices, ShareCopiesToClipboardAndVibrationShakes) {
   services.Vibrate(200);
   eng::Platform::RemoveShakeListener(id);
   EXPECT_FLOAT_EQ(shake, 0.2f);
+  // Without a rumble device the buzz is still recorded, with its length.
+  ASSERT_EQ(services.Vibrations().size(), 1u);
+  EXPECT_EQ(services.Vibrations()[0].milliseconds, 200);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -18,6 +18,7 @@
 #include "services/publisher/QorSettings.h"
 #include "ui/CoinPayout.h"
 #include "ui/PageAds.h"
+#include "ui/RatePopHandler.h"
 #include "ui/SoundManager.h"
 #include "ui/UIHandlerBase.h"
 #include "ui/UiHandler.h"
@@ -40,6 +41,7 @@ void ResetClassWideState() {
   BaseGame::UIHandlerBase::ResetState();
   BaseGame::UiHandler::ResetState();
   SoundManager::ResetState();
+  RatePopHandler::ResetState();
   PageAds::ResetState();
   AdManager::ResetState();
   AdNetworkController::ResetState();

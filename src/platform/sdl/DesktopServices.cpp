@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -60,8 +61,13 @@ void DesktopServices::Vibrate(int milliseconds) {
 // --- addresses, share, messages ------------------------------------------------------------------
 
 bool DesktopServices::OpenAllowedURL(const std::string& url) {
-  if (hooks_.openUrl(url.c_str()) == 0) return true;
-  eng::Log::Warning("could not open {}: {}", url, SDL_GetError());
+  // A desktop has no store app: a store address opens the store's web page of the same app.
+  static constexpr std::string_view kStoreApp = "market://details?";
+  std::string address = url;
+  if (address.compare(0, kStoreApp.size(), kStoreApp) == 0)
+    address = std::string(kStoreWebDetails) + address.substr(kStoreApp.size());
+  if (hooks_.openUrl(address.c_str()) == 0) return true;
+  eng::Log::Warning("could not open {}: {}", address, SDL_GetError());
   return false;
 }
 

@@ -42,6 +42,8 @@ class DesktopServices : public eng::PlatformServices {
 
   static constexpr const char* kFileName = "notifications.json";
   static constexpr const char* kShareToast = "Copied to the clipboard";
+  /// Where a store-app address ("market://details?id=...") opens on the desktop.
+  static constexpr const char* kStoreWebDetails = "https://play.google.com/store/apps/details?";
 
  protected:
   bool OpenAllowedURL(const std::string& url) override;
