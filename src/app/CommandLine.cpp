@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/platform.h"
+#include "platform/sandbox/SandboxAdConfig.h"
 
 namespace app {
 
@@ -70,6 +71,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
                  "Start in this scene (name or build position) instead of the start scene");
   cli.add_option("--font", o.fontFile, "Font file for text (default: found through fontconfig)")
       ->check(CLI::ExistingFile);
+  cli.add_option("--ads", o.ads,
+                 "Sandbox ad network: fill, latency, fail_load, fail_show (numbers), "
+                 "reward=never|twice, order=reversed, e.g. \"fill=0.5,latency=2\" (also PD_ADS)")
+      ->check([](const std::string& text) {
+        std::string error;
+        return platform::SandboxAdConfig::Parse(text, error) ? std::string() : error;
+      });
   cli.add_option("--width", o.width, "Screen width in pixels")->check(CLI::Range(1, 16384));
   cli.add_option("--height", o.height, "Screen height in pixels")->check(CLI::Range(1, 16384));
   try {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <ostream>
 
+#include "app/AdsState.h"
 #include "app/InputActions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -12,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Time.h"
+#include "platform/sandbox/SandboxAdNetwork.h"
 
 namespace app {
 
@@ -78,6 +80,7 @@ json Driver::Dispatch(const json& cmd) {
   if (name == "pause") return AppEvent(cmd, false);
   if (name == "load") return Load(cmd);
   if (name == "setpref") return SetPref(cmd);
+  if (name == "ad") return Ad(cmd);
   if (name == "state") {
     json state = eng::DebugState::Dump();
     state["ok"] = true;
@@ -208,6 +211,23 @@ void Driver::Run(std::istream& in, std::ostream& out) {
     out << Handle(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n'
         << std::flush;
   }
+}
+
+}  // namespace app
+
+namespace app {
+
+json Driver::Ad(const json& cmd) {
+  const json& action = Member(cmd, "action");
+  if (!action.is_string()) Fail("\"action\" must be watch, close or skip");
+  auto* net = platform::SandboxAdNetwork::Current();
+  if (!net) Fail("no sandbox ad network");
+  std::string error;
+  if (!net->Act(action.get<std::string>(), error)) Fail(error);
+  // One frame, so what the advert's events set off has run before the reply.
+  json reply = Frames(1);
+  reply["ads"] = AdsState();
+  return reply;
 }
 
 }  // namespace app

@@ -37,6 +37,7 @@ class Driver {
   nlohmann::json AppEvent(const nlohmann::json& cmd, bool focus);
   nlohmann::json Load(const nlohmann::json& cmd);
   nlohmann::json SetPref(const nlohmann::json& cmd);
+  nlohmann::json Ad(const nlohmann::json& cmd);
   nlohmann::json Frames(long n);
 
   eng::Engine& engine_;

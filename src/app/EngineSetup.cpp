@@ -1,10 +1,14 @@
 #include "app/EngineSetup.h"
 
+#include <cstdlib>
+#include <random>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/data/DebugState.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -16,6 +20,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/sandbox/SandboxAdNetwork.h"
 #include "platform/sdl/DesktopServices.h"
 
 namespace app {
@@ -45,6 +50,23 @@ nlohmann::json VibrationsState() {
   return list;
 }
 
+// The sandbox network's settings: --ads, else PD_ADS, else the defaults. Headless and driven runs
+// get no adverts unless asked for, so flows stay the same whatever the network would do.
+platform::SandboxAdConfig SandboxAds(const RunOptions& o) {
+  std::string text = o.ads;
+  if (text.empty())
+    if (const char* env = std::getenv("PD_ADS")) text = env;
+  platform::SandboxAdConfig config;
+  if (text.empty()) {
+    if (Headless(o)) config.fill = 0;
+    return config;
+  }
+  std::string error;
+  if (auto parsed = platform::SandboxAdConfig::Parse(text, error)) return *parsed;
+  eng::Log::Warning("ads settings \"{}\": {}; the defaults are used", text, error);
+  return config;
+}
+
 }  // namespace
 
 void InstallPlatformServices(const RunOptions& options) {
@@ -67,6 +89,10 @@ void InstallEngineSystems(eng::Engine& engine, const RunOptions& options) {
   engine.AddSystem<eng::AudioSystem>(audio);
   // Headless runs draw nothing; the window attaches its GL renderer to this system.
   if (!Headless(options)) engine.AddSystem<eng::RenderSystem>();
+  const std::uint64_t adSeed = options.seed        ? *options.seed
+                               : Headless(options) ? 0
+                                                   : std::random_device{}();
+  engine.AddSystem<platform::SandboxAdNetwork>(SandboxAds(options), adSeed);
   eng::DebugState::Register("platform", PlatformState);
   eng::DebugState::Register("vibrations", VibrationsState);
 }

@@ -19,6 +19,7 @@ struct RunOptions {
   bool drive = false;      // JSON commands on stdin, replies on stdout
   std::string fontFile;    // empty: found through fontconfig
   std::string startScene;  // empty: build position 0; else a scene name or position
+  std::string ads;         // sandbox ad network settings; empty: PD_ADS, else the defaults
   int width = 0;           // screen size in pixels; 0: the loop's default
   int height = 0;
 

@@ -14,6 +14,8 @@
 #include "scenes/PageParts.h"
 #include "services/ServiceSettings.h"
 #include "services/ads/AdManager.h"
+#include "services/ads/AdSettings.h"
+#include "services/ads/GoogleAdMobController.h"
 #include "services/ads/QorBridge.h"
 #include "ui/PageBuilder.h"
 
@@ -100,6 +102,10 @@ void BuildStartScene(eng::Scene&) {
   ads.Loadingpopup = &splash;
   ads.Ratetext = "Enjoying Podium Dash?\nTell us with a rating!";
   BuildMiniAd(facade, ads);
+
+  // The ad network controller keeps its own object: it lives for the process like the facade.
+  GoogleAdMobController::ApplySettings(AdSettings::FromContent());
+  GameObject::Create("GoogleAdMobController").AddComponent<GoogleAdMobController>();
 
   GameObject::Create("XMLMenu").AddComponent<XMLMenu>();
 }

@@ -317,8 +317,24 @@ void Engine::RunStep(float dt) {
   clock.inFixedStep = false;
 }
 
+void Engine::CoveredFrame() {
+  ForEachSystem([](System& s) { s.PollInput(); });
+  ForEachSystem([](System& s) { s.Update(0); });
+  ForEachSystem([](System& s) { s.LateUpdate(); });
+  ForEachSystem([](System& s) { s.Render(); });
+  FlushDestroys();
+}
+
 void Engine::Frame(float realSeconds) {
   Time::State& clock = Time::Raw();
+  if (covered_) {
+    ++clock.frameCount;
+    clock.unscaledDeltaTime = std::clamp(realSeconds, 0.0f, Time::kMaxFrame);
+    clock.deltaTime = 0;
+    clock.unscaledTime += clock.unscaledDeltaTime;
+    CoveredFrame();
+    return;
+  }
   // 1. a requested scene load, pending destroys
   if (pendingLoad_) {
     std::string name = *pendingLoad_;

@@ -81,6 +81,13 @@ class Engine {
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
+  // --- full-screen content over the game (an advert) --------------------------------------
+  /// While covered the game holds still: no game time passes, and no scene load, app event,
+  /// component call, sequence or delayed call runs. Systems still poll input, update (with 0 s
+  /// of game time) and draw, so what covers the game can run on real time.
+  void SetCovered(bool covered) { covered_ = covered; }
+  bool covered() const { return covered_; }
+
   // --- objects --------------------------------------------------------------------------
   void QueueDestroy(GameObject& obj, float delay);
   void QueueDestroy(Component& c);
@@ -123,6 +130,7 @@ class Engine {
   void DeliverAppEvents();
   void RunStarts();
   void RunStep(float dt);
+  void CoveredFrame();
   template <class Fn>
   void ForEachBehaviour(Fn fn);
   void FlushDestroys();
@@ -149,6 +157,7 @@ class Engine {
   bool hasFocus_ = true;
   bool paused_ = false;
   bool quitRequested_ = false;
+  bool covered_ = false;
 };
 
 }  // namespace eng

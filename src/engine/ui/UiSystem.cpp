@@ -12,6 +12,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/ToastView.h"
 
 namespace eng::ui {
 
@@ -128,6 +129,11 @@ void AppendDrawItems(const std::vector<UiNode>& nodes, std::vector<DrawItem>& ou
 }
 
 UiSystem::UiSystem() {
+  auto pill = std::make_shared<Sprite>();
+  pill->name = "toast";
+  pill->shape = SpriteShape::RoundedRect;
+  pill->cornerRadius = 0.5f;
+  toastPill_ = std::move(pill);
   EventSystem::Reset();
   Gui::Reset();
   DebugState::Register("buttons", &ButtonsState);
@@ -145,6 +151,7 @@ void UiSystem::Render() {
   BuildLayout(nodes_, LayoutOptions{.pressedLook = true});
   AppendDrawItems(nodes_, list);
   Gui::RunPass();
+  AppendToastItems(list, toastPill_);
 }
 
 void UiSystem::SceneUnloading(Scene&) { EventSystem::Reset(); }

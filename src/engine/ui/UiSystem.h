@@ -2,8 +2,8 @@
 // The UI system. At the input moment (after the input system) it lays out the canvases and routes
 // the pointer to the widgets (EventSystem.h). At the render moment, before the renderer (order
 // -10), it fills FrameDrawList() with every visible widget of every enabled canvas in drawing
-// order, then the immediate-mode GUI on top. It also publishes the "buttons" and "texts"
-// sections of the debug state.
+// order, then the immediate-mode GUI and the toast on top. It also publishes the "buttons" and
+// "texts" sections of the debug state.
 
 #include <optional>
 #include <string>
@@ -31,6 +31,7 @@ class UiSystem : public System {
 
  private:
   std::vector<UiNode> nodes_;
+  SpriteRef toastPill_;
 };
 
 /// Fills `out` with the draw items of laid-out `nodes` (canvas widgets only).

@@ -123,7 +123,11 @@ void QorBridge::ShowMoreGames() {
 }
 
 void QorBridge::ToastMessage(const std::string& msg) {
-  if (ServiceOverlay* o = Overlay()) o->ShowToastMsg(msg);
+  // Without the service overlay the phone's own toast still tells the player.
+  if (ServiceOverlay* o = Overlay())
+    o->ShowToastMsg(msg);
+  else
+    eng::Platform::Get().ShowToast(msg);
 }
 
 void QorBridge::Rate() { eng::Platform::Get().OpenURL(urlPlayStore + eng::Platform::PackageId()); }
