@@ -14,6 +14,7 @@
 #include "services/ServiceSettings.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/AdTargets.h"
+#include "services/ads/GoogleAdMobController.h"
 #include "services/ads/QorBridge.h"
 #include "services/publisher/QorSettings.h"
 #include "ui/CoinPayout.h"
@@ -45,6 +46,7 @@ void ResetClassWideState() {
   PageAds::ResetState();
   AdManager::ResetState();
   AdNetworkController::ResetState();
+  GoogleAdMobController::ResetState();
   ServiceOverlay::ResetState();
   QorBridge::ResetState();
   QorSettings::ResetState();
