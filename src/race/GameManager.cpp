@@ -4,13 +4,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "progress/GameEnums.h"
 #include "progress/LevelSelectionHandler.h"
+#include "race/GroundCheck.h"
 #include "race/HelpHandler.h"
 #include "race/Level.h"
 #include "race/Player.h"
@@ -156,6 +159,14 @@ eng::Routine GameManager::BeginGameRoutine() {
   countdownFinal = false;
   gameActive = true;
   isPause = false;
+  // The race controller's frame step came before this one: a tap of this very frame is the
+  // race's first, not lost; no physics step has probed the ground in the race yet.
+  if (eng::Input::GetMouseButtonDown(0)) {
+    if (_player && _player->_rBody) {
+      if (auto* ground = _player->_rBody->GetComponent<race::GroundCheck>()) ground->Probe();
+    }
+    HandleTap();
+  }
 }
 
 bool GameManager::RaceInPlay() const {
@@ -165,14 +176,7 @@ bool GameManager::RaceInPlay() const {
 
 void GameManager::OnUpdate() {
   if (!gameActive || isPause) return;
-  if (eng::Input::GetMouseButtonDown(0)) {
-    const float screenHeight = static_cast<float>(eng::Platform::ScreenHeight());
-    if (eng::Input::mousePosition().y > 0.2f * screenHeight) {
-      if (race::RaceUi* u = ui()) u->SetFishButton(false);
-    }
-    if (helpShown && _player && !_player->GetAnimBool("lost")) _player->PlayerJumpCalculations();
-    RankCalcs();
-  }
+  if (eng::Input::GetMouseButtonDown(0)) HandleTap();
   if (eng::Input::GetKeyDown(eng::Key::F)) LevelComplete();
   timer += eng::Time::deltaTime();
   if (timer >= interval) {
@@ -181,24 +185,50 @@ void GameManager::OnUpdate() {
   }
 }
 
+void GameManager::HandleTap() {
+  // A press that a button took (pause, settings, the character button) is no jump.
+  if (eng::ui::EventSystem::pressed()) return;
+  const float screenHeight = static_cast<float>(eng::Platform::ScreenHeight());
+  if (eng::Input::mousePosition().y > 0.2f * screenHeight) {
+    if (race::RaceUi* u = ui()) u->SetFishButton(false);
+  }
+  if (helpShown && _player && !_player->GetAnimBool("lost")) _player->PlayerJumpCalculations();
+  RankCalcs();
+}
+
+std::vector<race::Player*> GameManager::Runners() const {
+  std::vector<race::Player*> out;
+  for (const auto& ref : allPlayers)
+    if (ref) out.push_back(ref.Get());
+  if (_player && std::find(out.begin(), out.end(), _player.Get()) == out.end()) {
+    out.push_back(_player.Get());
+  }
+  return out;
+}
+
+void GameManager::OnFixedStep() {
+  const bool frozen = isPause && (gameActive || pausedByPlayer);
+  if (frozen != freeze_.frozen()) freeze_.Apply(frozen, Runners());
+}
+
+race::RankInput GameManager::RankInputOf(const race::Player& p) const {
+  race::RankInput in;
+  if (!p._rHandler) return in;
+  const race::RouteHandler& route = *p._rHandler;
+  const int last = route.Count() - 1;
+  in.currentPoint = p.currentPoint;
+  // On the last stretch there is no path object ahead; the last path object itself lies
+  // behind the runners, so the finish point (its waypoint) decides who leads there.
+  const eng::Transform* ahead =
+      p.currentPoint < last ? route.pathObjects[p.currentPoint + 1].Get() : route.Waypoint(last);
+  if (ahead) in.distToNext = glm::distance(p.transform().position(), ahead->position());
+  return in;
+}
+
 void GameManager::RankCalcs() {
   if (!currentLevel || currentLevel->isBonusLevel) return;
   rankInputs_.clear();
-  for (auto& ref : allPlayers) {
-    race::RankInput in;
-    if (race::Player* p = ref.Get(); p && p->_rHandler) {
-      const race::RouteHandler& route = *p->_rHandler;
-      const int last = route.Count() - 1;
-      in.currentPoint = p->currentPoint;
-      // On the last stretch there is no path object ahead; the last path object itself lies
-      // behind the runners, so the finish point (its waypoint) decides who leads there.
-      const eng::Transform* ahead = p->currentPoint < last
-                                        ? route.pathObjects[p->currentPoint + 1].Get()
-                                        : route.Waypoint(last);
-      if (ahead) in.distToNext = glm::distance(p->transform().position(), ahead->position());
-    }
-    rankInputs_.push_back(in);
-  }
+  for (auto& ref : allPlayers) rankInputs_.push_back(ref ? RankInputOf(*ref) : race::RankInput{});
   rankOutputs_.assign(rankInputs_.size(), 0);
   race::ComputeRanks(rankInputs_, rankOutputs_);
   for (std::size_t i = 0; i < allPlayers.size(); ++i) {

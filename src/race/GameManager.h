@@ -12,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/seq/Routine.h"
 #include "race/RaceRules.h"
+#include "race/RunnerFreeze.h"
 
 namespace eng {
 class Camera;
@@ -83,6 +84,8 @@ class GameManager : public eng::ComponentT<GameManager> {
 
   void OnCreate() override;
   void OnUpdate() override;
+  /// Holds the runners' bodies still while the race is paused.
+  void OnFixedStep() override;
   /// The finish camera step.
   void OnLateUpdate() override;
 
@@ -130,6 +133,15 @@ class GameManager : public eng::ComponentT<GameManager> {
   eng::Routine lcEffectsRoutine();
   eng::Routine ForcedPodiumRoutine();
   void SlowComputerRunners();
+  /// A press of the primary pointer during the race (not one on a button).
+  void HandleTap();
+  std::vector<race::Player*> Runners() const;
+  race::RankInput RankInputOf(const race::Player& p) const;
+  /// The computer runners in finishing order: those that arrived, in order, then the others by
+  /// their race place.
+  std::vector<race::Player*> ComputerRunnersInOrder();
+  race::RunnerFreeze freeze_;
+  std::vector<eng::Ref<race::Player>> arrivals_;
   /// The layout's authored speeds onto the fielded runners (before the level-1 slowdown).
   void ApplyLevelSpeeds();
   int ClampedLevel(int stored) const;

@@ -70,6 +70,7 @@ void GameManager::SetToPodium(eng::Transform& runnerTransform) {
   if (auto* ai = root.GetComponentInChildren<race::AiCollisionCheck>(true)) {
     if (ai->pointer) ai->pointer->gameObject().SetActive(false);
   }
+  if (runner) arrivals_.push_back(runner);
   ++rank;
   if (!level->isBonusLevel) SetAiplayerToPodiumForcefully();
 }
@@ -83,23 +84,46 @@ eng::Routine GameManager::ForcedPodiumRoutine() {
   eng::Log::Info("SetAiplayerToPodiumForcefully _player.rank : {}", _player->rank);
   co_await eng::WaitSeconds(1);
   const race::Level* level = currentLevel.Get();
-  int counter = 1;
-  for (auto& ref : allPlayers) {
-    race::Player* p = ref.Get();
-    if (!p || p == _player.Get() || counter > 2) continue;
+  // The podiums show the race's places: the user first, then the computer runners in their
+  // finishing order, whoever they are and however many took part.
+  int place = 1;
+  for (race::Player* p : ComputerRunnersInOrder()) {
+    p->rank = place++;
+    if (p->rank > 2) {
+      p->gameObject().SetActive(false);
+      continue;
+    }
     if (p->_rBody) p->_rBody->SetIsKinematic(true);
-    // A runner whose place has no podium stays where it is; it is switched off below.
     if (const eng::Transform* spot = level ? StandingSpot(*level, p->rank) : nullptr) {
       StandOn(*p, *spot);
     }
     p->SetAnimBool("lost", true);
     p->SetAnimBool("idle", false);
     p->playerActive = false;
-    ++counter;
   }
-  for (auto& ref : allPlayers) {
-    if (race::Player* p = ref.Get(); p && p->rank >= 3) p->gameObject().SetActive(false);
+}
+
+std::vector<race::Player*> GameManager::ComputerRunnersInOrder() {
+  std::vector<race::Player*> arrived, running;
+  for (const auto& ref : arrivals_)
+    if (race::Player* p = ref.Get(); p && p != _player.Get()) arrived.push_back(p);
+  std::vector<race::Player*> others;
+  for (const auto& ref : allPlayers) {
+    race::Player* p = ref.Get();
+    if (!p || p == _player.Get()) continue;
+    if (std::find(arrived.begin(), arrived.end(), p) == arrived.end()) others.push_back(p);
   }
+  // the ones still running by how far along the route they are
+  rankInputs_.clear();
+  for (race::Player* p : others) rankInputs_.push_back(RankInputOf(*p));
+  rankOutputs_.assign(rankInputs_.size(), 0);
+  race::ComputeRanks(rankInputs_, rankOutputs_);
+  std::vector<std::size_t> order(others.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return rankOutputs_[a] < rankOutputs_[b]; });
+  for (std::size_t i : order) arrived.push_back(others[i]);
+  return arrived;
 }
 
 void GameManager::LevelComplete() { StartRoutine("LevelComplete", LevelCompleteRoutine()); }

@@ -19,8 +19,13 @@ void UpkeepBadge(eng::Transform* pointer) {
 
 void GroundCheck::OnFixedStep() {
   UpkeepBadge(pointer.Get());
+  if (BaseGame::GameManager::isPause) return;
+  Probe();
+}
+
+void GroundCheck::Probe() {
   Player* p = _player.Get();
-  if (BaseGame::GameManager::isPause || !p || !p->playerActive) return;
+  if (!p || !p->playerActive) return;
   if (p->takingOff && (!p->_rBody || p->_rBody->velocity().y <= 0)) p->takingOff = false;
   eng::RaycastHit hit;
   if (!eng::Physics::Raycast(transform().position(), glm::vec3(0, -1, 0), 0.5f, hit)) {

@@ -16,6 +16,8 @@ class GroundCheck : public eng::ComponentT<GroundCheck> {
   eng::Ref<eng::Transform> pointer;  // the place badge
 
   void OnFixedStep() override;
+  /// The probe itself, whatever the race state (the race's first frame, before any step).
+  void Probe();
   /// Marks the runner grounded after a reset.
   void placeAtSafePlace();
 };

@@ -95,6 +95,8 @@ void BuildRunners(BaseGame::GameManager& gm) {
   user.badge = gm.rankBgSilver;
   user.characters = race::CharacterRoster::Load();
   gm._player = &BuildRunner(user);
+  // A bonus layout keeps this list as the scene sets it: the user's runner races there alone.
+  gm.allPlayers = {gm._player};
   static const char* names[] = {"Rosie", "Blaze", "Violet", "Sprout"};
   for (int i = 0; i < kComputerRunners; ++i) {
     RunnerSpec ai;

@@ -103,6 +103,24 @@ TEST_F(Finish, AWinnerHasTheFirstTwoComputerRunnersPutOnTheirPlacesPodiumsASecon
   }
 }
 
+// Three computer runners, the last fielded the fastest of them: the podiums show the race's
+// places whoever holds them, and the one in fourth place leaves the course.
+TEST_F(Finish, AWinnersPodiumShowsTheRacePlacesWithThreeComputerRunners) {
+  racetest::LevelFolder folder(
+      R"("aiCount": 3, "playerSpeed": 4, "aiSpeeds": [1.6, 2.0, 2.6],
+         "route": [{"length": 6}, {"length": 6}, {"length": 6}])");
+  StartRace(3);
+  ASSERT_TRUE(RunUntil([] { return !User().playerActive; }, 20));
+  ASSERT_EQ(User().rank, 0);
+  RunUntil([] { return false; }, 1.2f);
+  EXPECT_TRUE(OnSpot(User(), 0));
+  EXPECT_TRUE(OnSpot(Ai(2), 1)) << "the fastest computer runner is second";
+  EXPECT_TRUE(OnSpot(Ai(1), 2)) << "the next is third";
+  EXPECT_EQ(Ai(2).rank, 1);
+  EXPECT_EQ(Ai(1).rank, 2);
+  EXPECT_FALSE(Ai(0).gameObject().activeSelf()) << "fourth place has no podium";
+}
+
 TEST_F(Finish, EveryThirdCompletionEarnsAKeyButNeverAFourth) {
   struct Case {
     int heldBefore, heldAfter;
