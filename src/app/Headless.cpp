@@ -5,8 +5,10 @@
 
 #include "app/Driver.h"
 #include "app/Loop.h"
+#include "app/RunSummary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/DebugState.h"
 #include "engine/platform.h"
 
 namespace app {
@@ -25,10 +27,12 @@ int RunHeadless(eng::Engine& engine, const RunOptions& options) {
   if (!options.seconds) {
     eng::Log::Info("running headless until interrupted");
     while (!QuitRequested()) frame();
-    return 0;
+  } else {
+    const auto frames = static_cast<long long>(std::llround(*options.seconds * 60.0));
+    for (long long i = 0; i < frames && !QuitRequested(); ++i) frame();
   }
-  const auto frames = static_cast<long long>(std::llround(*options.seconds * 60.0));
-  for (long long i = 0; i < frames && !QuitRequested(); ++i) frame();
+  // Without a window nothing shows how the run went; one line says it.
+  std::cout << RunSummary(eng::DebugState::Dump()) << std::endl;
   return 0;
 }
 

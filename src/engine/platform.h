@@ -110,7 +110,9 @@ class Platform {
   // --- data folder --------------------------------------------------------------------------
   /// Folder for save data and data files, without a trailing separator.
   static const std::string& DataFolder();
-  /// Overrides the data folder (--data-dir); creates it when missing.
+  /// The data folder set so far, or empty; unlike DataFolder() it never picks the per-user one.
+  static const std::string& DataFolderIfSet();
+  /// Overrides the data folder (--data-dir); creates it when missing. Empty: none chosen again.
   static void SetDataFolder(const std::string& path);
   /// The per-user folder the system suggests (SDL_GetPrefPath), without a trailing separator.
   static std::string DefaultDataFolder();

@@ -47,6 +47,7 @@ TEST(DriverRoundTrip, HeadlessRunWritesTheState) {
   Program game({"--headless", "--seconds", "2", "--state-out", state.string(), "--data-dir",
                 (dir.path / "data").string()});
   game.CloseInput();
+  EXPECT_EQ(game.ReadAll(), "headless run: scene Start, 120 frames, result: no race\n");
   ASSERT_EQ(game.Wait(), 0);
   std::ifstream in(state);
   const auto j = nlohmann::json::parse(in, nullptr, false);

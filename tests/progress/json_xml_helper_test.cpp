@@ -50,7 +50,7 @@ struct TempFolder {
   TempFolder() {
     std::string tmpl = (fs::temp_directory_path() / "pd_data_XXXXXX").string();
     path = mkdtemp(tmpl.data());
-    previous = eng::Platform::DataFolder();
+    previous = eng::Platform::DataFolderIfSet();
     eng::Platform::SetDataFolder(path.string());
   }
   ~TempFolder() {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/prefs/Prefs.h"
 #include "progress/PreferenceFlags.h"
@@ -12,6 +15,14 @@
 #include "race/Level.h"
 #include "race/LevelValidator.h"
 #include "validator_session.h"
+
+namespace {
+// The walk over every level takes about a minute; a line per level shows it moving (ctest -V,
+// or the test program run directly).
+void Progress(const std::string& what, const race::RaceReport& r) {
+  std::fprintf(stderr, "level validator: %s %s\n", what.c_str(), r.passed() ? "passed" : "FAILED");
+}
+}  // namespace
 
 TEST(LevelValidator, EveryLevelIsWinnableAndMeetsTheContract) {
   race_test::RaceSession s;
@@ -22,6 +33,7 @@ TEST(LevelValidator, EveryLevelIsWinnableAndMeetsTheContract) {
   bool bonus = false;
   for (int level = 1; level <= count; ++level) {
     const race::RaceReport r = race::ValidateLevel(s.engine, level, settings);
+    Progress("level " + std::to_string(level) + " of " + std::to_string(count), r);
     EXPECT_TRUE(r.passed()) << r.Summary();
     EXPECT_EQ(r.level, level);
     bonus = bonus || r.bonus;
@@ -30,6 +42,7 @@ TEST(LevelValidator, EveryLevelIsWinnableAndMeetsTheContract) {
   PreferenceFlags::SetFlag("helpsFinished", true);
   for (int level : {1, 2}) {
     const race::RaceReport r = race::ValidateLevel(s.engine, level, settings);
+    Progress("level " + std::to_string(level) + " with the tutorial finished", r);
     EXPECT_TRUE(r.passed()) << "tutorial finished: " << r.Summary();
   }
 }

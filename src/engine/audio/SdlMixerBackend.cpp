@@ -10,9 +10,44 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#define PD_QUIET_ALSA 1
+#endif
+
 namespace eng {
 
 namespace {
+
+#ifdef PD_QUIET_ALSA
+// While SDL looks for a sound device, ALSA writes its own errors straight to standard error: on a
+// machine without a sound card that is eight lines before the game has said anything. Its error
+// handler is switched off for the look and back on afterwards, so later faults still show.
+class QuietAlsa {
+ public:
+  QuietAlsa() {
+    lib_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!lib_) return;
+    setHandler_ = reinterpret_cast<SetHandler>(dlsym(lib_, "snd_lib_error_set_handler"));
+    if (setHandler_) setHandler_(&Ignore);
+  }
+  ~QuietAlsa() {
+    if (setHandler_) setHandler_(nullptr);  // ALSA's default handler again
+    if (lib_) dlclose(lib_);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+ private:
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  static void Ignore(const char*, int, const char*, int, const char*, ...) {}
+  void* lib_ = nullptr;
+  SetHandler setHandler_ = nullptr;
+};
+#else
+struct QuietAlsa {};
+#endif
 
 constexpr int kInitialChannels = 16;
 
@@ -29,14 +64,17 @@ void PauseChannel(int channel) {
 
 }  // namespace
 
+// A machine without a sound card is normal (servers, CI, containers): the reason goes to the log
+// file only, and the audio system tells the player in one line that the game plays silently.
 SdlMixerBackend::SdlMixerBackend(const AudioSettings& settings) {
+  QuietAlsa quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Error("audio: cannot start SDL audio: {}", SDL_GetError());
+    Log::Info("audio: cannot start SDL audio: {}", SDL_GetError());
     return;
   }
   if (Mix_OpenAudio(settings.frequency, MIX_DEFAULT_FORMAT, settings.channels,
                     settings.bufferFrames) != 0) {
-    Log::Error("audio: cannot open the audio device: {}", Mix_GetError());
+    Log::Info("audio: cannot open the audio device: {}", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }

@@ -124,7 +124,13 @@ const std::string& Platform::DataFolder() {
   return s.dataFolder;
 }
 
+const std::string& Platform::DataFolderIfSet() { return State().dataFolder; }
+
 void Platform::SetDataFolder(const std::string& path) {
+  if (path.empty()) {
+    State().dataFolder.clear();
+    return;
+  }
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   if (ec) Log::Error("cannot create the data folder {}: {}", path, ec.message());

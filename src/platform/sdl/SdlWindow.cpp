@@ -84,8 +84,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     eng::Log::Error(
-        "no display to open a window on ({}). Run under a virtual display (xvfb-run -a), or "
-        "set SDL_VIDEODRIVER=offscreen, or use --headless",
+        "no display to open a window on ({}). SDL_VIDEODRIVER=offscreen draws without one "
+        "(for --screenshot), --headless runs without a window",
         SDL_GetError());
     return nullptr;
   }
