@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/AdsState.h"
 #include "app/CommandLine.h"
 #include "app/EngineSetup.h"
 #include "app/Headless.h"
@@ -60,7 +59,6 @@ int Play(const RunOptions& o) {
   InstallPlatformServices(o);
   eng::Engine engine;
   InstallEngineSystems(engine, o);
-  RegisterAdsState();
   scenes::RegisterAll(engine);
   const auto startScene = StartSceneName(engine, o);
   if (!startScene) {

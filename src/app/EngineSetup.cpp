@@ -1,5 +1,7 @@
 #include "app/EngineSetup.h"
 
+#include "app/AdsState.h"
+
 #include <cstdlib>
 #include <random>
 
@@ -94,6 +96,7 @@ void InstallEngineSystems(eng::Engine& engine, const RunOptions& options) {
                                                    : std::random_device{}();
   engine.AddSystem<platform::SandboxAdNetwork>(SandboxAds(options), adSeed);
   eng::DebugState::Register("platform", PlatformState);
+  RegisterAdsState();
   eng::DebugState::Register("vibrations", VibrationsState);
 }
 
