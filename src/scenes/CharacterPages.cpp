@@ -33,6 +33,16 @@ constexpr glm::vec4 kCardFill{0.93f, 0.95f, 1.0f, 1.0f};
 constexpr glm::vec4 kSelectedGreen{0.25f, 0.80f, 0.35f, 1.0f};
 constexpr glm::vec4 kStage{0.80f, 0.86f, 1.0f, 1.0f};
 
+// A flat oval (stands and floors under the runners).
+eng::ui::Image& Ellipse(GameObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
+                        glm::vec4 colour) {
+  // A fully rounded rectangle: the circle sprite keeps its aspect.
+  auto& image = PB::AddImage(parent, name, PB::Rounded(0.5f), pos, size, colour);
+  image.SetPreserveAspect(false);
+  image.SetRaycastTarget(false);
+  return image;
+}
+
 bool IsNumber(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -58,10 +68,16 @@ class PriceBadge : public eng::ComponentT<PriceBadge> {
 // and fading toward the panel's edges, entries beyond them hidden and untouchable.
 class RowCarousel : public eng::ComponentT<RowCarousel> {
  public:
-  eng::Ref<GameObject> row;
+  eng::Ref<GameObject> row, prev, next;
+  eng::Ref<UpgradeHandler> page;
   std::vector<eng::Ref<GameObject>> entries;
   void OnUpdate() override {
     if (!row) return;
+    if (page) {
+      const int centred = page->CentredEntry();
+      if (prev) prev->SetActive(centred > 0);
+      if (next) next->SetActive(centred + 1 < static_cast<int>(entries.size()));
+    }
     const float rowX = row->transform().localPosition().x;
     for (auto& entry : entries) {
       if (!entry) continue;
@@ -126,7 +142,7 @@ GameObject& BuildEntry(GameObject& row, int i, const race::CharacterDef& def,
     handler->SelectFish(*tr);
     handler->ScrollRow(i - handler->CentredEntry());
   });
-  Shape(entry, "Floor", SpriteShape::Circle, {0, -20}, {180, 40}, kStage);
+  Ellipse(entry, "Floor", {0, -38}, {170, 26}, kStage);
   BuildPortrait(entry, def, {0, 60}, 200);
   auto& name = PB::AddText(entry, "Name", def.name, {0, -70}, {260, 50}, 34, kPanelInk);
   name.SetRaycastTarget(false);
@@ -206,7 +222,8 @@ GameObject& BuildCharacterFrame(GameObject& page, UiHandler& c,
   auto& handler = frame.AddComponent<UpgradeHandler>();
   // The showcase: the centred runner large on its stage.
   Shape(panel, "Glow", SpriteShape::Circle, {0, 290}, {520, 520}, kRowFill);
-  Shape(panel, "Stage", SpriteShape::Circle, {0, 92}, {420, 90}, kStage);
+  Ellipse(panel, "Stage", {0, 62}, {400, 70}, kPurple);
+  Ellipse(panel, "StageTop", {0, 74}, {370, 48}, kStage);
   GameObject& show = GameObject::Create("Showcase", &panel);
   PB::Place(show, {0.5f, 0.5f}, {0, 290}, {500, 500});
   auto& showcase = show.AddComponent<Showcase>();
@@ -217,7 +234,7 @@ GameObject& BuildCharacterFrame(GameObject& page, UiHandler& c,
     showcase.portraits.push_back(&portrait);
     showcase.names.push_back(def.name);
   }
-  showcase.name = &PB::AddText(panel, "Name", "", {0, 20}, {700, 90}, 70, kPanelInk);
+  showcase.name = &PB::AddText(panel, "Name", "", {0, -10}, {700, 90}, 70, kPanelInk);
 
   // The row of entries, one per character; positions match MoveToLatestVideoChar.
   GameObject& row = GameObject::Create("UpgradePanel", &panel);
@@ -241,6 +258,9 @@ GameObject& BuildCharacterFrame(GameObject& page, UiHandler& c,
   Bind(right, [ref = eng::Ref<UpgradeHandler>(&handler)] {
     if (ref) ref->ScrollRow(1);
   });
+  carousel.page = &handler;
+  carousel.prev = &left.gameObject();
+  carousel.next = &right.gameObject();
 
   // The page's coin flight starts at a hidden coin over the showcase and ends at the wallet.
   auto& coin = Shape(frame, "FlyingCoin", SpriteShape::Coin, {0, 300}, {80, 80}, PB::kGold);
@@ -317,9 +337,13 @@ GameObject& BuildStorePage(GameObject& canvas, UiHandler& c,
   GameObject& offer = GameObject::Create("Offer", &panel);
   PB::Place(offer, {0.5f, 0.5f}, {0, 0}, {960, 1200});
   Shape(offer, "Glow", SpriteShape::Circle, {0, 300}, {540, 540}, kRowFill);
-  Shape(offer, "Rays", SpriteShape::Star, {0, 300}, {620, 620}, {1, 1, 1, 0.55f});
-  Shape(offer, "Stand", SpriteShape::Circle, {0, 86}, {440, 100}, kStage);
-  Shape(offer, "StandTop", SpriteShape::Circle, {0, 96}, {380, 70}, PB::kWhite);
+  auto& rays =
+      Shape(offer, "Rays", SpriteShape::Star, {0, 300}, {640, 640}, {1, 0.82f, 0.25f, 0.3f});
+  eng::Tween::LocalRotate(rays.transform(), {0, 0, 360}, 24)
+      .SetLoops(-1)
+      .SetEase(eng::Ease::Linear);
+  Ellipse(offer, "Stand", {0, 70}, {420, 74}, kPurple);
+  Ellipse(offer, "StandTop", {0, 84}, {390, 50}, kStage);
   GameObject& models = GameObject::Create("Fishes", &offer);
   PB::Place(models, {0.5f, 0.5f}, {0, 300}, {500, 500});
   auto& fishes = models.AddComponent<race::FishesHandler>();
@@ -352,8 +376,8 @@ GameObject& BuildStorePage(GameObject& canvas, UiHandler& c,
   // Free coins for a video.
   GameObject& coins = PB::Card(panel, "FreeCoins", {0, -390}, {820, 220}, PB::kGold);
   Shape(coins, "Coins", SpriteShape::Coin, {-300, 0}, {150, 150}, {1.0f, 0.66f, 0.1f, 1});
-  PB::AddText(coins, "Amount", "+1000", {-80, 0}, {300, 110}, 80, kPanelInk);
-  auto& free = VideoButton(coins, "FreeCoinsBtn", "FREE", {220, 0}, {300, 120}, PB::kBlue);
+  PB::AddText(coins, "Amount", "+1000", {-95, 0}, {260, 110}, 70, kPanelInk);
+  auto& free = VideoButton(coins, "FreeCoinsBtn", "FREE", {235, 0}, {270, 120}, PB::kBlue);
   auto& offerCoins = coins.AddComponent<WatchVideoCoins>();
   auto& flying = Shape(page, "FlyingCoin", SpriteShape::Coin, {0, 0}, {80, 80}, PB::kGold);
   flying.gameObject().SetActive(false);
@@ -370,12 +394,12 @@ GameObject& BuildStorePage(GameObject& canvas, UiHandler& c,
   Bind(back, [ref] {
     if (ref) ref->CloseStore();
   });
-  auto& later = PB::AddButton(page, "LaterBtn", "Later", {-250, -700}, {400, 150}, kSlot);
+  auto& later = PB::AddButton(page, "LaterBtn", "Later", {-270, -700}, {340, 150}, kSlot);
   Bind(later, [ref] {
     if (ref) ref->HideFishUnlock();
   });
-  auto& all = IconLabelButton(page, "AllRunnersBtn", "RUNNERS", SpriteShape::Star, {230, -700},
-                              {460, 150}, PB::kPink);
+  auto& all = IconLabelButton(page, "AllRunnersBtn", "RUNNERS", SpriteShape::Star, {180, -700},
+                              {520, 150}, PB::kPink);
   Bind(all, [ref] {
     if (ref) ref->ShowFishSelectionFromFishUnlock();
   });

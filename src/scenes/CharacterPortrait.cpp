@@ -40,8 +40,7 @@ glm::mat3 RotationOf(glm::vec3 degrees) {
 
 eng::SpriteRef SpriteFor(PrimitiveType shape) {
   switch (shape) {
-    case PrimitiveType::Sphere:
-      return PB::ShapeSprite(eng::SpriteShape::Circle);
+    case PrimitiveType::Sphere:  // the circle sprite keeps its aspect; balls may be squashed
     case PrimitiveType::Capsule:
       return PB::Rounded(0.5f);
     case PrimitiveType::Cone:

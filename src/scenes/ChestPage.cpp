@@ -85,29 +85,30 @@ GameObject& BuildChestPage(GameObject& canvas, UiHandler& c) {
   GameObject& page = PB::Page(canvas, "ChestPage");
   GameObject& walletIcon = Wallet(page);
   GameObject& wallet = *walletIcon.parent();
-  GameObject& panel = Panel(page, "Panel", {0, 40}, {980, 1260});
+  GameObject& panel = Panel(page, "Panel", {0, 20}, {980, 1320});
   GameObject& ribbon = Ribbon(page, "TREASURE!", {0, 700}, PB::kOrange, 700);
   auto& handler = page.AddComponent<ChestHandler>();
 
   GameObject& hint = GameObject::Create("Hint", &panel);
-  PB::Place(hint, {0.5f, 0.5f}, {0, 520}, {900, 80});
+  PB::Place(hint, {0.5f, 0.5f}, {0, 560}, {900, 80});
   PB::AddText(hint, "Text", "Pick 3 chests!", {0, 0}, {900, 80}, 56, kPanelInk);
   handler.toHide = &hint;
   for (int k = 0; k < 3; ++k) {
     const float x = (static_cast<float>(k) - 1) * 110;
-    Shape(panel, "KeySlot" + std::to_string(k + 1), SpriteShape::Circle, {x, 420}, {96, 96}, kSlot);
-    handler.keys.push_back(&Shape(panel, "Key" + std::to_string(k + 1), SpriteShape::Key, {x, 420},
+    Shape(panel, "KeySlot" + std::to_string(k + 1), SpriteShape::Circle, {x, 455}, {96, 96}, kSlot);
+    handler.keys.push_back(&Shape(panel, "Key" + std::to_string(k + 1), SpriteShape::Key, {x, 455},
                                   {80, 80}, PB::kGold));
   }
   GameObject& grid = GameObject::Create("ChestGrid", &panel);
-  PB::Place(grid, {0.5f, 0.5f}, {0, 60}, {900, 800});
+  PB::Place(grid, {0.5f, 0.5f}, {0, -20}, {900, 800});
   handler.chestGrid = &grid;
   for (int i = 0; i < 9; ++i) BuildChest(grid, i, handler);
 
-  auto& reward = PB::AddText(panel, "RewardTxt", "", {0, -330}, {600, 110}, 96, PB::kGold);
+  // The last prize takes the hint's place once the first chest is open.
+  auto& reward = PB::AddText(panel, "RewardTxt", "", {0, 560}, {600, 110}, 96, PB::kGold);
   reward.SetOutline(true);
   handler.rewardTxt = &reward;
-  auto& offer = VideoButton(panel, "MoreKeysBtn", "3 MORE KEYS", {0, -470}, {640, 130}, kPurple);
+  auto& offer = VideoButton(panel, "MoreKeysBtn", "3 MORE KEYS", {0, -520}, {640, 130}, kPurple);
   eng::Ref<ChestHandler> ref = &handler;
   Bind(offer, [ref] {
     if (ref) ref->RequestNewBatch();
