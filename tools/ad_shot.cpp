@@ -45,6 +45,8 @@ struct Director {
       std::string ignored;
       net->Act("watch", ignored);
     }
+    // A banner's first show request only loads it; asking again shows it once loaded.
+    if (mode == "banner" && now >= kAskAt) QorBridge::ShowBanner();
     if (asked || now < kAskAt) return;
     asked = true;
     if (mode == "interstitial") QorBridge::ShowInterstitialAd();
