@@ -2,7 +2,9 @@
 // player that must finish first or second, and a race of the computer runners that must all
 // reach the end in time. Levels 1 and 2 are played in order from a fresh save (the tutorial
 // course), then once more with the tutorial finished.
-//   level_validator [--level N] [--verbose]      exit status 0 when every level passes
+// With --players N it also races every level with a human player (N seeds, taps 0-0.15 s late)
+// and a careless one (never jumps a gap), and prints their times and the human's wins.
+//   level_validator [--level N] [--verbose] [--players N]   exit status 0 when every level passes
 
 #include <CLI/CLI.hpp>
 
@@ -38,6 +40,9 @@ int main(int argc, char** argv) {
   cli.add_option("--level", only, "check only this level");
   cli.add_option("--content", content, "the content folder (default: found next to the program)");
   cli.add_flag("--verbose", verbose, "log the good player's taps and the game's log lines");
+  int humanSeeds = 0;
+  cli.add_option("--players", humanSeeds,
+                 "also race the human (this many seeds) and careless players");
   CLI11_PARSE(cli, argc, argv);
 
   if (!content.empty()) race::SetContentDir(content);
@@ -73,6 +78,15 @@ int main(int argc, char** argv) {
     if (only != 0 && only != level) continue;
     PreferenceFlags::SetFlag("helpsFinished", true);
     ok = Report(race::ValidateLevel(engine, level, settings), "  [tutorial finished]") && ok;
+  }
+  if (humanSeeds > 0) {
+    PreferenceFlags::SetFlag("helpsFinished", false);
+    for (int level = 1; level <= count; ++level) {
+      if (only != 0 && only != level) continue;
+      const race::PlayersReport r = race::ComparePlayers(engine, level, settings, humanSeeds);
+      std::printf("%s %s\n", r.passed() ? "PASS" : "FAIL", r.Summary().c_str());
+      ok = r.passed() && ok;
+    }
   }
   eng::Platform::Uninstall();
   eng::Prefs::Close();

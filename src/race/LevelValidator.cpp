@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/time/Random.h"
 #include "engine/time/Time.h"
 #include "progress/GameEnums.h"
 #include "progress/PreferenceFlags.h"
@@ -276,7 +277,7 @@ RaceReport PlayLoadedRace(eng::Engine& engine, const ValidatorSettings& s) {
   report.level = gm->PlayedLevel();
   report.bonus = GameManager::currentLevel->isBonusLevel;
   RaceWatch w = Watch(*gm);
-  GoodPlayer bot;
+  GoodPlayer bot(s.player);
   double now = 0;
   const Player& user = *gm->_player;
   while (true) {
@@ -338,6 +339,93 @@ RaceReport ValidateLevel(eng::Engine& engine, int level, const ValidatorSettings
   }
   eng::Time::SetTimeScale(1);
   return report;
+}
+
+namespace {
+
+std::string Seconds(float t) {
+  if (t < 0) return "did not finish";
+  std::ostringstream s;
+  s << std::round(t * 10) / 10 << " s";
+  return s.str();
+}
+
+// One race of `level` from the tutorial flags as they are now, with `style`.
+RaceReport RaceWith(eng::Engine& engine, int level, ValidatorSettings s,
+                    const GoodPlayer::Style& style, unsigned seed) {
+  s.player = style;
+  s.verbose = false;
+  eng::Random::Seed(seed);
+  eng::Time::SetTimeScale(1);
+  eng::Prefs::SetInt(GameEnums::levelsCompleted, level);
+  engine.LoadSceneNow("Game");
+  RaceReport r = PlayLoadedRace(engine, s);
+  eng::Time::SetTimeScale(1);
+  return r;
+}
+
+}  // namespace
+
+std::string PlayersReport::Summary() const {
+  std::ostringstream s;
+  s << "level " << level << (bonus ? " (bonus)" : "") << ": good " << Seconds(goodTime)
+    << "; human wins " << humanWins << "/" << humanRaces << ", finished " << humanFinished << "/"
+    << humanRaces << ", mean " << Seconds(humanFinished ? humanMeanTime : -1) << "; careless "
+    << Seconds(carelessTime);
+  for (const std::string& p : problems) s << "\n  - " << p;
+  return s.str();
+}
+
+PlayersReport ComparePlayers(eng::Engine& engine, int level, const ValidatorSettings& settings,
+                             int humanSeeds) {
+  const auto tutorial = {"help1", "help2", "help3", "helpsFinished"};
+  std::vector<bool> flags;
+  for (const char* flag : tutorial) flags.push_back(PreferenceFlags::GetFlag(flag));
+  const auto restoreFlags = [&] {
+    std::size_t i = 0;
+    for (const char* flag : tutorial) PreferenceFlags::SetFlag(flag, flags[i++]);
+  };
+  PlayersReport out;
+  out.level = level;
+  const RaceReport good = RaceWith(engine, level, settings, {}, 0);
+  out.bonus = good.bonus;
+  out.goodTime = good.userFinished ? good.userTime : -1;
+  if (!good.userFinished) out.problems.push_back("the good player did not finish");
+  float total = 0;
+  for (int seed = 1; seed <= humanSeeds; ++seed) {
+    restoreFlags();
+    GoodPlayer::Style human;
+    human.reactionMin = 0;
+    human.reactionMax = 0.15;
+    human.seed = static_cast<unsigned>(seed);
+    const RaceReport r = RaceWith(engine, level, settings, human, static_cast<unsigned>(seed));
+    ++out.humanRaces;
+    if (!r.userFinished) {
+      out.problems.push_back("the human player (seed " + std::to_string(seed) +
+                             ") got stuck: " + r.problems.back());
+      continue;
+    }
+    ++out.humanFinished;
+    total += r.userTime;
+    if (r.bonus || r.userPlace <= 1) ++out.humanWins;
+  }
+  if (out.humanFinished) out.humanMeanTime = total / static_cast<float>(out.humanFinished);
+  if (out.humanWins * 5 < out.humanRaces * 4) {
+    out.problems.push_back("the human player won only " + std::to_string(out.humanWins) + " of " +
+                           std::to_string(out.humanRaces) + " races");
+  }
+  restoreFlags();
+  GoodPlayer::Style careless;
+  careless.jumpsGaps = false;
+  const RaceReport c = RaceWith(engine, level, settings, careless, 0);
+  out.carelessTime = c.userFinished ? c.userTime : -1;
+  if (!c.userFinished) {
+    out.problems.push_back("the careless player's race never ended: " + c.problems.back());
+  } else if (out.goodTime >= 0 && out.carelessTime < out.goodTime) {
+    out.problems.push_back("the careless player was faster than the good one");
+  }
+  restoreFlags();
+  return out;
 }
 
 }  // namespace race

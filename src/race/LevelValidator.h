@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "race/GoodPlayer.h"
+
 namespace eng {
 class Engine;
 class GameObject;
@@ -48,6 +50,7 @@ struct ValidatorSettings {
   float userTimeLimit = 120;  // game seconds after "Go" for the user's runner
   float aiTimeLimit = 150;    // and for every computer runner
   bool verbose = false;       // logs every tap of the good player
+  GoodPlayer::Style player;   // how the scripted player plays (the good one by default)
 };
 
 /// Stores `level` as the level to play, loads the race scene "Game" and checks its layout;
@@ -59,5 +62,26 @@ RaceReport PlayLoadedRace(eng::Engine& engine, const ValidatorSettings& settings
 
 /// The number of level layouts in the loaded race scene.
 int LoadedLevelCount();
+
+/// One level raced by three kinds of player from the same save: the good player; a human one,
+/// who taps 0 to 0.15 s late (one race per seed); a careless one, who never jumps a gap.
+struct PlayersReport {
+  int level = 0;
+  bool bonus = false;
+  float goodTime = -1;  // game seconds from "Go" to the arrival; -1: did not finish
+  float carelessTime = -1;
+  int humanRaces = 0;
+  int humanFinished = 0;
+  int humanWins = 0;  // finished first or second (on a bonus layout: finished)
+  float humanMeanTime = 0;
+  std::vector<std::string> problems;  // empty: the level passed
+  bool passed() const { return problems.empty(); }
+  std::string Summary() const;
+};
+
+/// Races `level` with each player; the human player must never get stuck and win at least
+/// 80 % of its races, the careless one must finish and never beat the good one.
+PlayersReport ComparePlayers(eng::Engine& engine, int level, const ValidatorSettings& settings,
+                             int humanSeeds);
 
 }  // namespace race
