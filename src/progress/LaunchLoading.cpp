@@ -5,7 +5,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/time/Time.h"
-#include "ui/UIHandlerBase.h"
 
 void LaunchLoading::OnCreate() {
   if (loadingBar) loadingBar->SetFillAmount(0);
@@ -19,7 +18,7 @@ void LaunchLoading::OnUpdate() {
     loadingText->SetText("Loading " + std::to_string(percent) + "%");
   }
   if (loadingBar->fillAmount() >= 1 && !stopLoading) {
-    eng::Engine::Current().LoadScene(BaseGame::UIHandlerBase::GameSceneName);
+    eng::Engine::Current().LoadScene(sceneToLoad);
     stopLoading = true;
   }
 }

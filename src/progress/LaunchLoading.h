@@ -2,6 +2,8 @@
 // LaunchLoading: the loading scene's bar. It fills in five seconds and then loads the race scene,
 // once.
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
@@ -14,6 +16,8 @@ class LaunchLoading : public eng::ComponentT<LaunchLoading> {
   /// Optional: shows the progress as "Loading 40%".
   eng::Ref<eng::ui::Text> loadingText;
   bool stopLoading = false;
+  /// The scene loaded once the bar is full (the scene builder names the race scene).
+  std::string sceneToLoad = "Game";
 
   /// Fill per second of game time.
   static constexpr float kFillPerSecond = 0.2f;

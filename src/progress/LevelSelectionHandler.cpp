@@ -6,7 +6,6 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
 #include "progress/GameEnums.h"
-#include "services/ServiceSettings.h"
 
 namespace {
 
@@ -16,12 +15,12 @@ void SetChildActive(eng::GameObject& button, const char* child, bool on) {
 
 }  // namespace
 
-LevelSelectionHandler::LevelSelectionHandler() {
-  const ServiceSettings& settings = ServiceSettings::Get();
-  const std::string base = settings.StoreDetailsUrl();
-  const auto& games = settings.otherGames;
-  for (std::size_t i = 0; i < adLinks.size() && !games.empty(); ++i)
-    adLinks[i] = base + games[(i % 3) % games.size()];
+std::array<std::string, 6> LevelSelectionHandler::AdLinksFor(
+    const std::string& storeDetailsUrl, const std::vector<std::string>& games) {
+  std::array<std::string, 6> links;
+  for (std::size_t i = 0; i < links.size() && !games.empty(); ++i)
+    links[i] = storeDetailsUrl + games[(i % 3) % games.size()];
+  return links;
 }
 
 void LevelSelectionHandler::OnCreate() { Instance = this; }

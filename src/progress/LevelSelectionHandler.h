@@ -30,10 +30,13 @@ class LevelSelectionHandler : public eng::ComponentT<LevelSelectionHandler> {
   std::vector<eng::Ref<eng::ui::Button>> lvlButtons;
   /// The scrolling level map.
   eng::Ref<eng::ui::RectTransform> levelSlider;
-  /// Store pages of the publisher's other games; entries 3 to 5 repeat 0 to 2.
+  /// Store pages of the publisher's other games; entries 3 to 5 repeat 0 to 2 (see AdLinksFor).
   std::array<std::string, 6> adLinks;
 
-  LevelSelectionHandler();
+  /// The six map links: the store's details-page address + each game id, entries 3 to 5
+  /// repeating 0 to 2; empty entries when there are no games.
+  static std::array<std::string, 6> AdLinksFor(const std::string& storeDetailsUrl,
+                                               const std::vector<std::string>& games);
 
   void OnCreate() override;
   /// Reads the counter, labels the buttons, locks the closed levels, places the map 1 s later.

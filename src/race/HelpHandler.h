@@ -38,9 +38,6 @@ class HelpHandler : public eng::ComponentT<HelpHandler> {
   /// Levels 1 and 2 carry the tutorial.
   static bool IsTutorialLevel();
 
-  /// Builds the three panels under `hud` (a full-screen page of the race canvas), switched off,
-  /// and lists them in `helps`.
-  void BuildPanels(eng::GameObject& hud);
   /// The index of the panel that is up, or -1.
   int OpenPanel() const;
 

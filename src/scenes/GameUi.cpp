@@ -15,6 +15,8 @@
 #include "scenes/GamePages.h"
 #include "scenes/Popups.h"
 #include "scenes/RaceUiBridge.h"
+#include "scenes/TutorialPanels.h"
+#include "services/ads/QorBridge.h"
 #include "ui/BackKey.h"
 #include "ui/BackKeyTarget.h"
 #include "ui/ButtonSound.h"
@@ -145,6 +147,7 @@ void BuildGameUi(BaseGame::GameManager& gm) {
   auto& controller = holder.AddComponent<BaseGame::UiHandler>();
   eng::Ref<UIHandlerBase> ref = &controller;
   controller._soundManager = &sound;
+  controller.storeDetailsUrl = QorBridge::urlPlayStore;
   auto& bridge = holder.AddComponent<RaceUiBridge>();
   bridge.controller = ref;
 
@@ -163,7 +166,7 @@ void BuildGameUi(BaseGame::GameManager& gm) {
 
   GameObject& helpHolder = GameObject::Create("HelpHandler");
   auto& help = helpHolder.AddComponent<race::HelpHandler>();
-  help.BuildPanels(hud);  // the three tutorial panels, switched off
+  BuildTutorialPanels(help, hud);  // switched off
 
   gm._uiHandler = &controller;
   gm._helpHandler = &help;

@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Sprite.h"
+#include "engine/image/Sprite.h"
 #include "race/CharacterRoster.h"
 
 namespace race {

@@ -17,6 +17,7 @@
 #include "scenes/Backdrop.h"
 #include "scenes/FlowScenes.h"
 #include "scenes/PageParts.h"
+#include "services/ServiceSettings.h"
 #include "ui/BackKey.h"
 #include "ui/PageBuilder.h"
 #include "ui/UIHandlerBase.h"
@@ -125,6 +126,9 @@ void BuildSetLevelScene(eng::Scene&) {
 
   auto& handler = GameObject::Create("LevelSelectionHandler").AddComponent<LevelSelectionHandler>();
   handler.levelSlider = &eng::ui::RectTransform::Of(map);
+  const ServiceSettings& services = ServiceSettings::Get();
+  handler.adLinks =
+      LevelSelectionHandler::AdLinksFor(services.StoreDetailsUrl(), services.otherGames);
   for (int i = 0; i + 1 < count; ++i) RoadDots(map, i);
   for (int i = 0; i < count; ++i)
     handler.lvlButtons.push_back(

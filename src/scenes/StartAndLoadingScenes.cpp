@@ -8,7 +8,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "progress/LaunchLoading.h"
-#include "progress/XMLMenu.h"
 #include "scenes/Backdrop.h"
 #include "scenes/FlowScenes.h"
 #include "scenes/PageParts.h"
@@ -17,7 +16,9 @@
 #include "services/ads/AdSettings.h"
 #include "services/ads/GoogleAdMobController.h"
 #include "services/ads/QorBridge.h"
+#include "services/ads/XMLMenu.h"
 #include "ui/PageBuilder.h"
+#include "ui/UIHandlerBase.h"
 
 namespace scenes {
 
@@ -135,6 +136,7 @@ void BuildLoadingScene(eng::Scene&) {
   auto& loading = GameObject::Create("LaunchLoading").AddComponent<LaunchLoading>();
   loading.loadingBar = &bar;
   loading.loadingText = &text;
+  loading.sceneToLoad = BaseGame::UIHandlerBase::GameSceneName;
 }
 
 }  // namespace scenes

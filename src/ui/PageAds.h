@@ -1,7 +1,7 @@
 #pragma once
-// What the pages ask of the ad facade: adverts when a page opens, the store page of the game and
-// the rate text. The facade implements it and points `facade` at itself when it is created; until
-// then no page asks for an advert.
+// What the pages ask of the ad facade: adverts when a page opens, the skip-level video, the store
+// page of the game and the rate text. The facade implements it and points `facade` at itself when
+// it is created; until then no page asks for an advert.
 
 #include <string>
 
@@ -14,6 +14,8 @@ class PageAds {
   /// The facade's "Adsinpagesnum" setting ("1": the bonus-complete page shows an interstitial).
   virtual std::string Adsinpagesnum() const = 0;
   virtual void ShowInterstitial() = 0;
+  /// Hides the small advert shown over the race.
+  virtual void Hideminiad() {}
   /// Opens the game's page in the app store.
   virtual void RateUS() {}
   /// The question the rate popup asks.

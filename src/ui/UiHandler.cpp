@@ -11,8 +11,7 @@
 #include "progress/GameEnums.h"
 #include "progress/LevelSelectionHandler.h"
 #include "race/GameManager.h"
-#include "services/ads/AdManager.h"
-#include "services/ads/QorBridge.h"
+#include "ui/PageAds.h"
 #include "ui/RatePopHandler.h"
 
 namespace BaseGame {
@@ -25,16 +24,16 @@ void ReloadActiveScene() {
 }
 
 bool PageInterstitialsOn() {
-  AdManager* ads = AdManager::Instance();
+  PageAds* ads = PageAds::Current();
   return ads && ads->Adsinpagesnum() == "1";
 }
 
 void ShowInterstitial() {
-  if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial();
+  if (PageAds* ads = PageAds::Current()) ads->ShowInterstitial();
 }
 
 void HideMiniAd() {
-  if (AdManager* ads = AdManager::Instance()) ads->Hideminiad();
+  if (PageAds* ads = PageAds::Current()) ads->Hideminiad();
 }
 
 }  // namespace
@@ -143,10 +142,7 @@ void UiHandler::ResetGame() {
   ReloadActiveScene();
 }
 
-void UiHandler::SkipLevel() {
-  AdManager::rewardType = 0;
-  if (AdManager* ads = AdManager::Instance()) ads->ShowRewarded();
-}
+void UiHandler::SkipLevel() { PageAds::RequestRewarded(0); }
 
 bool UiHandler::AdvanceWithLog() {
   // One finished race moves the counter on once, however many taps or offers reach here.
@@ -228,7 +224,7 @@ void UiHandler::CloseStore() {
 }
 
 void UiHandler::OpenLink(const std::string& _appId) {
-  eng::Platform::Get().OpenURL(QorBridge::urlPlayStore + _appId);
+  eng::Platform::Get().OpenURL(storeDetailsUrl + _appId);
 }
 
 void UiHandler::ResetState() { Instance.Reset(); }

@@ -73,6 +73,8 @@ class UiHandler : public eng::ComponentT<UiHandler, UIHandlerBase> {
   void CloseStore();
   /// The app store's details page of `_appId`.
   void OpenLink(const std::string& _appId);
+  /// The store's details-page address without the id (the scene sets the publisher's).
+  std::string storeDetailsUrl = "https://play.google.com/store/apps/details?id=";
 
   /// Number of levels in the race (the race controller's level list), 0 without a race.
   static int LevelCount();

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "engine/render/Sprite.h"
+#include "engine/image/Sprite.h"
 
 namespace eng {
 

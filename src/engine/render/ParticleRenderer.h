@@ -3,7 +3,7 @@
 // particle system without one is drawn as alpha-blended soft round dots.
 
 #include "engine/core/Component.h"
-#include "engine/render/Sprite.h"
+#include "engine/image/Sprite.h"
 
 namespace eng {
 

@@ -6,8 +6,8 @@
 
 #include "engine/core/AlphaTarget.h"
 #include "engine/core/Component.h"
+#include "engine/image/Sprite.h"
 #include "engine/render/RenderList.h"
-#include "engine/render/Sprite.h"
 
 namespace eng {
 

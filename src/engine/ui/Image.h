@@ -2,7 +2,7 @@
 // Image widget: a sprite (or a plain rectangle) tinted by a colour, optionally partly filled
 // (horizontal, vertical or radial 360) by a fill amount kept within 0..1.
 
-#include "engine/render/Sprite.h"
+#include "engine/image/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiDrawList.h"
 

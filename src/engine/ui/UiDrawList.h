@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/Sprite.h"
+#include "engine/image/Sprite.h"
 
 namespace eng::ui {
 

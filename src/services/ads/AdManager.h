@@ -58,7 +58,7 @@ class AdManager : public eng::ComponentT<AdManager>, public PageAds {
   void RateUS() override;
   std::string RatePrompt() const override { return Ratetext; }
   void Callminiad();
-  void Hideminiad();
+  void Hideminiad() override;
   /// The start-up sequence: big advert, app-open advert, then the scene at build position 1.
   eng::Routine LoadGame();
   void Callnextscene();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/render/Sprite.h"
+#include "engine/image/Sprite.h"
 #include "engine/ui/UiEvent.h"
 
 class QorBridge : public eng::ComponentT<QorBridge> {

@@ -8,8 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/image/Sprite.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GpuCache.h"
 #include "engine/render/gl/QuadBatch.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/image/Sprite.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/gl/Gl.h"
 
 namespace eng::gl {

@@ -1,4 +1,4 @@
-#include "progress/XMLMenu.h"
+#include "services/ads/XMLMenu.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
