@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/render/Sprite.h"
+#include "engine/image/Sprite.h"
 
 namespace platform {
 

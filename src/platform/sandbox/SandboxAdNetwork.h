@@ -16,11 +16,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ads/AdSdk.h"
 #include "engine/core/System.h"
 #include "platform/sandbox/SandboxAdConfig.h"
 #include "platform/sandbox/SandboxAdPage.h"
 #include "platform/sandbox/WorkerThread.h"
-#include "services/ads/AdSdk.h"
 
 namespace platform {
 

@@ -9,9 +9,9 @@
 #include <mutex>
 #include <string>
 
+#include "engine/ads/AdSdk.h"
 #include "engine/core/Component.h"
 #include "engine/ui/UiEvent.h"
-#include "services/ads/AdSdk.h"
 #include "services/ads/AdSettings.h"
 #include "services/ads/AdTargets.h"
 #include "services/ads/eEventResult.h"

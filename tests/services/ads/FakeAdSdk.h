@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/AdSdk.h"
 #include "engine/core/System.h"
-#include "services/ads/AdSdk.h"
 
 namespace test {
 

@@ -1,7 +1,8 @@
 #pragma once
-// The advertising SDK as the ad network controller uses it: configuration, initialisation, the
-// six ad formats with their events, and the run-on-main-thread queue. The desktop build plugs in
-// the sandbox network (platform/sandbox); a phone build plugs in the mobile SDK (docs/android.md).
+// The advertising SDK as the ad network controller (services/ads) uses it: configuration,
+// initialisation, the six ad formats with their events, and the run-on-main-thread queue. The
+// desktop build plugs in the sandbox network (platform/sandbox); a phone build plugs in the mobile
+// SDK (docs/android.md). It sits in the engine so that the platform adapters can implement it.
 
 #include <functional>
 #include <map>
