@@ -14,6 +14,7 @@
 #include "scenes/CharacterPages.h"
 #include "scenes/CharacterPortrait.h"
 #include "scenes/PageParts.h"
+#include "ui/PageAds.h"
 #include "ui/PageBuilder.h"
 #include "ui/UiHandler.h"
 #include "ui/UpgradeHandler.h"
@@ -160,6 +161,53 @@ GameObject& BuildEntry(GameObject& row, int i, const race::CharacterDef& def,
   return entry;
 }
 
+// The character page comes in like the other pages (the ribbon drops, the panel grows, the
+// buttons rise) but closes at once, as the try-again panel that shares its page needs.
+class FrameIntro : public eng::ComponentT<FrameIntro> {
+ public:
+  static constexpr float kSettle = 0.45f;
+  eng::Ref<GameObject> ribbon, panel;
+  std::vector<eng::Ref<GameObject>> rising;
+  /// Blocked while they move, so a tap cannot miss a button sliding under the finger.
+  std::vector<eng::Ref<eng::ui::Button>> buttons;
+  void OnEnable() override {
+    Block();
+    Invoke(&FrameIntro::Settled, kSettle);
+    if (panel) {
+      eng::Tween::Kill(panel->transform(), true);
+      eng::Tween::Scale(panel->transform(), eng::Vec3(0.6f), 0.4f)
+          .From()
+          .SetEase(eng::Ease::OutBack);
+    }
+    Slide(ribbon, 500);
+    for (auto& obj : rising) Slide(obj, -600);
+  }
+  void OnDisable() override { Settled(); }
+  // Only the buttons this intro blocked come back (a spent offer stays off).
+  void Settled() {
+    for (auto& b : blocked_)
+      if (b) b->SetInteractable(true);
+    blocked_.clear();
+  }
+
+ private:
+  void Block() {
+    Settled();
+    for (auto& b : buttons)
+      if (b && b->interactable()) {
+        b->SetInteractable(false);
+        blocked_.push_back(b);
+      }
+  }
+  std::vector<eng::Ref<eng::ui::Button>> blocked_;
+  static void Slide(const eng::Ref<GameObject>& obj, float by) {
+    if (!obj) return;
+    eng::Transform& t = obj->transform();
+    eng::Tween::Kill(t, true);
+    eng::Tween::LocalMoveY(t, t.localPosition().y + by, 0.4f).From().SetEase(eng::Ease::OutBack);
+  }
+};
+
 // Page 3's play and back buttons: back to the race when the page was opened over it, on to the
 // next race after a level.
 class CharacterFrameExits : public eng::ComponentT<CharacterFrameExits> {
@@ -262,6 +310,12 @@ GameObject& BuildCharacterFrame(GameObject& page, UiHandler& c,
   carousel.prev = &left.gameObject();
   carousel.next = &right.gameObject();
 
+  // Free coins for a video (reward type 3), once per visit to the race.
+  auto& coinsOffer = VideoButton(frame, "CoinsVideoBtn", "+1000", {0, 0}, {320, 100}, PB::kBlue);
+  PB::Place(coinsOffer.gameObject(), {0.5f, 1}, {0, -110}, {320, 100});
+  Bind(coinsOffer, [] { PageAds::RequestRewarded(3); });
+  handler.resultBtn = &coinsOffer;
+
   // The page's coin flight starts at a hidden coin over the showcase and ends at the wallet.
   auto& coin = Shape(frame, "FlyingCoin", SpriteShape::Coin, {0, 300}, {80, 80}, PB::kGold);
   coin.gameObject().SetActive(false);
@@ -278,6 +332,11 @@ GameObject& BuildCharacterFrame(GameObject& page, UiHandler& c,
   Bind(back, [ref] {
     if (ref) ref->CloseFishSelection();
   });
+  auto& intro = frame.AddComponent<FrameIntro>();
+  intro.ribbon = frame.FindChild("Ribbon");
+  intro.panel = &panel;
+  intro.rising = {&play.gameObject(), &back.gameObject()};
+  for (auto* b : frame.GetComponentsInChildren<eng::ui::Button>(true)) intro.buttons.push_back(b);
   auto& exits = frame.AddComponent<CharacterFrameExits>();
   exits.controller = &c;
   exits.playBtn = &play.gameObject();

@@ -100,7 +100,6 @@ void UpgradeHandler::OnEnable() {
   BaseGame::GameManager::isPause = true;
   unlocked = CharacterUnlocks::Read();
   MarkSelected();
-  if (resultBtn) resultBtn->SetInteractable(true);
 }
 
 void UpgradeHandler::OnDisable() { BaseGame::GameManager::isPause = false; }

@@ -229,3 +229,27 @@ TEST_F(CharacterPageTest, TheUnlockPageOffersTheLowestLockedCharacter) {
   RunUntil([] { return false; }, 0.2f);
   EXPECT_FALSE(PageOpen(6));
 }
+
+TEST_F(CharacterPageTest, ThePageCoinOfferPaysItsRewardOnceAndThenRestsUntilTheNextRace) {
+  UpgradeHandler& page = Page();
+  ASSERT_TRUE(page.resultBtn);
+  RunUntil([] { return false; }, 0.6f);  // the page has come in
+  EXPECT_TRUE(page.resultBtn->interactable());
+  eng::Prefs::SetInt(GameEnums::totalCoins, 40);
+  eng::GameObject& holder = eng::GameObject::Create("AdManager");
+  auto& ads = holder.AddComponent<AdManager>();
+  AdManager::rewardType = 3;
+  ads.OnRewardedEarned();
+  EXPECT_FALSE(page.resultBtn->interactable());
+  RunUntil([] { return false; }, 1.9f);
+  EXPECT_EQ(StoreManager::GetCoins(), 40);
+  RunUntil([] { return false; }, 0.2f);
+  EXPECT_EQ(StoreManager::GetCoins(), 1040);
+  // Closing and opening the page again leaves the spent offer off.
+  BaseGame::UiHandler::Instance->CloseFishSelection();
+  RunUntil([] { return false; }, 0.2f);
+  Page();
+  RunUntil([] { return false; }, 0.6f);
+  EXPECT_FALSE(page.resultBtn->interactable());
+  EXPECT_EQ(StoreManager::GetCoins(), 1040);
+}
