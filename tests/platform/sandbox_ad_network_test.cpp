@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/platform.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
@@ -51,6 +52,7 @@ class SandboxAdNetworkTest : public ::testing::Test {
   SandboxAdNetworkTest() {
     eng::Platform::Install(std::make_unique<platform::HeadlessPlatform>());
     eng::Platform::SetScreenSize(1080, 1920);
+    engine.AddSystem<eng::InputSystem>();
     engine.AddSystem<eng::ui::UiSystem>();
     net = &engine.AddSystem<SandboxAdNetwork>(SandboxAdConfig{}, 1);
     engine.RegisterScene("S", 0, [](eng::Scene&) { eng::GameObject::Create("Root"); });
@@ -214,6 +216,25 @@ TEST_F(SandboxAdNetworkTest, AnInterstitialOffersItsCloseButtonAfterTwoSeconds) 
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(net->Act("close", error));
   EXPECT_EQ(error, "no advert on screen");
+}
+
+TEST_F(SandboxAdNetworkTest, TheBackKeyClosesTheAdvertOnlyOnceItsCloseButtonShows) {
+  auto ad = net->CreateInterstitialAd("unit");
+  ad->LoadAd({});
+  Seconds(1.1);
+  ad->Show();
+  const auto back = [this] {
+    eng::Input::QueueKey(eng::Key::Escape, true);
+    engine.Frame(1.0f / 60.0f);
+    eng::Input::QueueKey(eng::Key::Escape, false);
+    engine.Frame(1.0f / 60.0f);
+  };
+  back();
+  EXPECT_TRUE(net->fullScreenShown()) << "not before two seconds";
+  Seconds(2);
+  back();
+  EXPECT_FALSE(net->fullScreenShown());
+  EXPECT_FALSE(engine.covered());
 }
 
 TEST_F(SandboxAdNetworkTest, AShowFailureLeavesTheGameUncovered) {

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "platform/sandbox/SandboxAds.h"
 
@@ -103,7 +104,13 @@ void SandboxAdNetwork::Update(float) {
     done({{"SandboxNetwork", {ads::AdapterState::Ready, "Ready"}},
           {"SandboxMediation", {ads::AdapterState::Ready, "Ready"}}});
   }
-  if (showing_) AdvanceShowing(eng::Time::unscaledDeltaTime());
+  if (!showing_) return;
+  AdvanceShowing(eng::Time::unscaledDeltaTime());
+  // The back key closes the advert once its close button shows, as on a phone.
+  if (eng::Input::GetKeyDown(eng::Key::Escape) || eng::Input::GetKeyDown(eng::Key::Back)) {
+    std::string notYet;
+    Close(notYet);
+  }
 }
 
 void SandboxAdNetwork::RunMainQueue() {

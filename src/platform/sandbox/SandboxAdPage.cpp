@@ -103,8 +103,8 @@ SandboxAdPage::SandboxAdPage(SandboxPageKind kind, const SandboxAdCreative& crea
     BuildCreative(page, creative, card ? 240.0f : 330.0f);
   }
   if (card) {
-    Label(page, "AdHeading", "Your game continues after this ad", {0.5f, 1}, {0, -230}, {1000, 90},
-          56);
+    Label(page, "AdHeading", "The game goes on after this ad", {0.5f, 1}, {0, -230}, {1000, 90},
+          48);
     auto& resume = PushButton(page, "AdContinue", "Continue to app", {0.5f, 0}, {0, 170},
                               {700, 140}, vec4{0.30f, 0.40f, 0.70f, 1.0f});
     resume.onClick.AddListener(onClose);
