@@ -215,6 +215,8 @@ void UIHandlerBase::HideBossIntro() { SetActive(bossIntro, false); }
 
 void UIHandlerBase::CheckIngameUiActive() {
   if (!GameManager::gameActive) return;
+  // Re-opening the HUD over the pause page would leave a paused race with no way to resume.
+  if (GameManager::Instance && GameManager::Instance->pausedByPlayer) return;
   StartRoutine("ShowPageFun", ShowPageFun(0, 0));
   if (++timesChecked >= 3) CancelInvoke(&UIHandlerBase::CheckIngameUiActive);
 }

@@ -13,6 +13,7 @@
 #include "race/GameManager.h"
 #include "ui/PageAds.h"
 #include "ui/RatePopHandler.h"
+#include "ui/UIBase.h"
 
 namespace BaseGame {
 
@@ -59,13 +60,20 @@ void UiHandler::ShowMenu() {
 }
 
 void UiHandler::PauseGame() {
-  GameManager::isPause = true;
   if (GameManager::Instance) GameManager::Instance->pausedByPlayer = true;
   // The tutorial freezes time; the pause page must still slide in and take taps, while isPause
   // holds the race. The freeze comes back on resume.
   timeScaleAtPause_ = eng::Time::timeScale();
   if (timeScaleAtPause_ == 0) eng::Time::SetTimeScale(1);
-  StartRoutine("ShowPageFun", ShowPageFun(4, 0));
+  // A pause page still sliding out (just resumed) would be switched off by its own close once
+  // reopened; open it again once that close is done.
+  float delay = 0;
+  if (pages.size() > 4 && pages[4])
+    if (const auto* tweened = pages[4]->GetComponent<UIBase>(); tweened && tweened->closing())
+      delay = tweened->CloseTime() + 0.05f;
+  StartRoutine("ShowPageFun", ShowPageFun(4, delay));
+  // After the pages closed: the character page lets the race go when it closes.
+  GameManager::isPause = true;
 }
 
 void UiHandler::ResumeGame() {
@@ -80,7 +88,11 @@ void UiHandler::ResumeGame() {
 
 void UiHandler::OnBackInRace() {
   GameManager* gm = GameManager::Instance.Get();
-  if (!gm || !gm->RaceInPlay() || gm->countdownFinal) return;
+  if (!gm) return;
+  // A race the player paused whose pause page went away (another page request closed it)
+  // gets its pause page back.
+  const bool pausedWithoutPage = gm->pausedByPlayer && currentPageIndex != 4;
+  if (!pausedWithoutPage && (!gm->RaceInPlay() || gm->countdownFinal)) return;
   PauseGame();
 }
 

@@ -151,6 +151,33 @@ TEST_F(FlowBackKey, APauseDuringTheTutorialsFreezeShowsAWorkingPausePageAndKeeps
   EXPECT_EQ(eng::Time::timeScale(), 0.0f) << "the freeze waits for its tap again";
 }
 
+TEST_F(FlowBackKey, APauseWhileThePausePageSlidesOutOrDuringTheHudRecheckKeepsThePausePage) {
+  LiveRace(3);
+  Back();
+  Seconds(1.5f);
+  Back();  // resume: the pause page slides out...
+  Frame();
+  engine_->QueueFocus(false);  // ...and the app leaves the screen meanwhile
+  Frame();
+  Seconds(2);
+  EXPECT_TRUE(PageOpen(4)) << "the pause page came back after its own close";
+  EXPECT_TRUE(GameManager::isPause);
+  engine_->QueueFocus(true);
+  ASSERT_TRUE(Tap("RESUME"));
+
+  // Back from the character page starts the HUD re-check; a pause meanwhile stays up.
+  Seconds(1);
+  UiHandler::Instance->ShowFishSelection();
+  Seconds(1);
+  UiHandler::Instance->CloseFishSelection();
+  Seconds(0.5f);
+  Back();
+  Seconds(4);
+  EXPECT_TRUE(PageOpen(4));
+  EXPECT_FALSE(PageOpen(0));
+  EXPECT_TRUE(GameManager::isPause);
+}
+
 TEST_F(FlowBackKey, LeavingTheScreenMidRacePausesItAndItGoesOnFromTheSamePlaces) {
   LiveRace(3);
   Seconds(1);
