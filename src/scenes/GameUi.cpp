@@ -97,7 +97,9 @@ void BuildHud(GameObject& hud, UIHandlerBase& c, eng::Ref<UIHandlerBase> ref) {
   // the character button, bottom left (inside the bottom fifth, so taps there keep it)
   auto& fish =
       Bind(PB::AddIconButton(hud, "FishBtn", SpriteShape::Star, {0, 0}, 150, PB::kPink), [ref] {
-        if (ref) ref->ShowFishSelection();
+        // Not during the countdown: closing the character page lets the race go before "Go".
+        auto* race = BaseGame::GameManager::Instance.Get();
+        if (ref && !(race && race->countingDown)) ref->ShowFishSelection();
       });
   PB::Place(fish.gameObject(), kBottomLeft, {120, 150}, {150, 150});
   c.FishBtn = &fish.gameObject();

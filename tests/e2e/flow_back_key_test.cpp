@@ -121,6 +121,8 @@ TEST_F(FlowBackKey, EveryKindOfRacePageAnswersTheBackKey) {
 TEST_F(FlowBackKey, TheKeyIsInertInTheCountdownsLastStepAndWhileAPageSlides) {
   StartRace(3);
   Seconds(1.5f);  // "3" shows: a pause still holds the start
+  ASSERT_TRUE(Tap("FishBtn"));
+  EXPECT_FALSE(PageOpen(3)) << "the character page waits for the start";
   Back();
   EXPECT_TRUE(PageOpen(4));
   Seconds(6);
