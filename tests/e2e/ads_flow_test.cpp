@@ -214,7 +214,8 @@ TEST_F(AdsFlow, VideoCoinsAndAChestBatchArePaidOnceEvenWhenTheNetworkRepeatsItse
 TEST_F(AdsFlow, CharacterCoinsAndAnUnlockOnTheCharacterPage) {
   Begin("latency=0.5,order=reversed");
   ToRace(2);
-  Step(1);
+  // The character button waits for the start of the race.
+  ASSERT_TRUE(StepUntil([](const Json& s) { return s["race"]["gameActive"] == true; }, 8));
   ASSERT_EQ(ClickName("FishBtn")["ok"], true);
   ASSERT_TRUE(StepUntil(Button("VideoBtn"), 3)) << "no character page";
   ASSERT_NE(eng::FindObjectOfType<UpgradeHandler>(), nullptr);
