@@ -10,6 +10,7 @@
 #include "engine/platform/Toasts.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UiSystem.h"
 #include "progress/CharacterUnlocks.h"
 #include "progress/PreferenceFlags.h"
 #include "progress/StoreManager.h"
@@ -252,4 +253,30 @@ TEST_F(CharacterPageTest, ThePageCoinOfferPaysItsRewardOnceAndThenRestsUntilTheN
   RunUntil([] { return false; }, 0.6f);
   EXPECT_FALSE(page.resultBtn->interactable());
   EXPECT_EQ(StoreManager::GetCoins(), 1040);
+}
+
+TEST_F(CharacterPageTest, TheHudButtonOpensThePageOnlyWhileTheRaceRunsAndClosingGoesOn) {
+  StartRace(3);
+  RunUntil([] { return false; }, 1);
+  const auto tapCharacterButton = [this] {
+    auto button = eng::ui::FindVisibleButton("FishBtn");
+    ASSERT_TRUE(button.has_value());
+    eng::Input::QueueTap(button->rect.center());
+    for (int i = 0; i < 4; ++i) Frame();
+  };
+  tapCharacterButton();
+  EXPECT_FALSE(PageOpen(3)) << "the countdown is not interrupted";
+  ASSERT_TRUE(RunUntil([] { return BaseGame::GameManager::gameActive; }, 6));
+  tapCharacterButton();
+  EXPECT_TRUE(PageOpen(3));
+  EXPECT_FALSE(BaseGame::GameManager::gameActive);
+  EXPECT_TRUE(BaseGame::GameManager::isPause);
+  RunUntil([] { return false; }, 0.6f);
+  auto back = eng::ui::FindVisibleButton("BackBtn");
+  ASSERT_TRUE(back.has_value()) << "over the race the page leads back to it";
+  eng::Input::QueueTap(back->rect.center());
+  for (int i = 0; i < 4; ++i) Frame();
+  EXPECT_TRUE(BaseGame::GameManager::gameActive);
+  EXPECT_FALSE(BaseGame::GameManager::isPause);
+  EXPECT_TRUE(PageOpen(0));
 }
