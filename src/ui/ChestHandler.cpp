@@ -14,6 +14,7 @@
 #include "progress/StoreManager.h"
 #include "race/GameManager.h"
 #include "ui/PageAds.h"
+#include "ui/SiblingIndex.h"
 #include "ui/UIHandlerBase.h"
 
 namespace {
@@ -29,15 +30,6 @@ eng::GameObject* Child(eng::Transform& chest, const char* name) {
 void SetInteractable(eng::Transform& chest, bool on) {
   if (auto* button = chest.gameObject().GetComponent<eng::ui::Button>())
     button->SetInteractable(on);
-}
-
-int SiblingIndex(const eng::GameObject& obj) {
-  const eng::GameObject* parent = obj.parent();
-  if (!parent) return 0;
-  const auto& siblings = parent->children();
-  for (std::size_t i = 0; i < siblings.size(); ++i)
-    if (siblings[i].get() == &obj) return static_cast<int>(i);
-  return 0;
 }
 
 eng::Animator* BoxAnimator(eng::Transform& chest) {

@@ -13,18 +13,10 @@
 #include "race/GameManager.h"
 #include "ui/CoinPayout.h"
 #include "ui/PageAds.h"
+#include "ui/SiblingIndex.h"
 #include "ui/UiHandler.h"
 
 namespace {
-
-int SiblingIndex(const eng::GameObject& obj) {
-  const eng::GameObject* parent = obj.parent();
-  if (!parent) return 0;
-  const auto& siblings = parent->children();
-  for (std::size_t i = 0; i < siblings.size(); ++i)
-    if (siblings[i].get() == &obj) return static_cast<int>(i);
-  return 0;
-}
 
 eng::ui::Text* FirstText(eng::GameObject* obj) {
   return obj ? obj->GetComponentInChildren<eng::ui::Text>(true) : nullptr;
