@@ -6,6 +6,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
 #include "progress/GameEnums.h"
+#include "progress/StoredInts.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::array<std::string, 6> LevelSelectionHandler::AdLinksFor(
 void LevelSelectionHandler::OnCreate() { Instance = this; }
 
 void LevelSelectionHandler::OnStart() {
-  unlockedLevels = eng::Prefs::GetInt(GameEnums::levelsCompleted, 1);
+  unlockedLevels = StoredInts::Read(GameEnums::levelsCompleted, 1);
   eng::Log::Info("unlockedLevels {}", unlockedLevels);
   for (std::size_t i = 0; i < lvlButtons.size(); ++i) {
     if (!lvlButtons[i]) continue;
@@ -65,7 +66,7 @@ void LevelSelectionHandler::AdClick(int _index) {
 }
 
 int LevelSelectionHandler::AdvanceLevel(int levelCount) {
-  const int u = eng::Prefs::GetInt(GameEnums::levelsCompleted, 1);
+  const int u = StoredInts::Read(GameEnums::levelsCompleted, 1);
   unlockedLevels = u;
   if (currentLevel >= u - 1 && u < levelCount) {
     unlockedLevels = u + 1;

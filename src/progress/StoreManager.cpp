@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "progress/GameEnums.h"
+#include "progress/StoredInts.h"
 
 namespace {
 // Below zero is stored as 0; beyond the 32-bit range the wallet holds at its maximum rather
@@ -22,7 +23,7 @@ void Notify() {
 }  // namespace
 
 int StoreManager::GetCoins() {
-  totalCoins = eng::Prefs::GetInt(GameEnums::totalCoins, totalCoins);
+  totalCoins = StoredInts::Read(GameEnums::totalCoins, totalCoins);
   return totalCoins;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "progress/GameEnums.h"
 #include "progress/LevelSelectionHandler.h"
+#include "progress/StoredInts.h"
 #include "race/GroundCheck.h"
 #include "race/HelpHandler.h"
 #include "race/Level.h"
@@ -65,7 +66,7 @@ void GameManager::InitLevel() {
   isPause = true;
   gameActive = false;
   LevelSelectionHandler::currentLevel =
-      eng::Prefs::GetInt(GameEnums::levelsCompleted, LevelSelectionHandler::currentLevel);
+      StoredInts::Read(GameEnums::levelsCompleted, LevelSelectionHandler::currentLevel);
   eng::Log::Error("currentLevel to INIT {}", LevelSelectionHandler::currentLevel);
   LevelSelectionHandler::currentLevel = ClampedLevel(LevelSelectionHandler::currentLevel);
   playedLevel_ = LevelSelectionHandler::currentLevel;

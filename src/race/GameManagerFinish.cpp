@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "progress/GameEnums.h"
 #include "progress/LevelSelectionHandler.h"
+#include "progress/StoredInts.h"
 #include "race/AiCollisionCheck.h"
 #include "race/GameManager.h"
 #include "race/GroundCheck.h"
@@ -137,9 +138,9 @@ eng::Routine GameManager::LevelCompleteRoutine() {
   ++completesForUpgrade;
   if (race::EarnsKey(totalCompletes, chestToOpenLevels)) {
     totalCompletes = 0;
-    const int held = eng::Prefs::GetInt(GameEnums::keysCollected, 0);
+    const int held = StoredInts::Read(GameEnums::keysCollected, 0);
     eng::Prefs::SetInt(GameEnums::keysCollected, race::KeysAfterEarning(held));
-    const int k = eng::Prefs::GetInt(GameEnums::keysCollected, 0);
+    const int k = StoredInts::Read(GameEnums::keysCollected, 0);
     if (race::RaceUi* u = ui()) u->CollectAKey(k - 1);
     co_await eng::WaitSeconds(3);
   }
@@ -162,7 +163,7 @@ eng::Routine GameManager::ShowLCUIRoutine(bool needDelay) {
   const bool bonus = currentLevel && currentLevel->isBonusLevel;
   race::CompletePageButtons buttons;
   buttons.bossLvlBtn = LevelSelectionHandler::currentLevel == 4;
-  buttons.chestBtn = eng::Prefs::GetInt(GameEnums::keysCollected, 0) > 2;
+  buttons.chestBtn = StoredInts::Read(GameEnums::keysCollected, 0) > 2;
   eng::Log::Info("--isBonusLevel? {}", race::TrueFalse(bonus));
   buttons.x2coinsBtn = bonus;
   buttons.x2SkipBtn = bonus;

@@ -29,6 +29,6 @@ bool EarnsKey(int totalCompletes, int chestToOpenLevels) {
   return chestToOpenLevels > 0 && totalCompletes % chestToOpenLevels == 0;
 }
 
-int KeysAfterEarning(int held) { return std::clamp(held + 1, 0, 3); }
+int KeysAfterEarning(int held) { return held >= 3 ? 3 : std::clamp(held + 1, 0, 3); }
 
 }  // namespace race

@@ -12,6 +12,7 @@
 #include "progress/GameEnums.h"
 #include "progress/LaunchLoading.h"
 #include "progress/MenuScript.h"
+#include "progress/StoredInts.h"
 #include "race/ContentPaths.h"
 #include "race/LevelData.h"
 #include "scenes/Backdrop.h"
@@ -43,7 +44,7 @@ class StoredLevelText : public eng::ComponentT<StoredLevelText> {
   std::string prefix = "LEVEL ";
   int levelCount = 1;
   void OnEnable() override {
-    const int stored = eng::Prefs::GetInt(GameEnums::levelsCompleted, 1);
+    const int stored = StoredInts::Read(GameEnums::levelsCompleted, 1);
     if (text) text->SetText(prefix + std::to_string(std::clamp(stored, 1, levelCount)));
   }
 };

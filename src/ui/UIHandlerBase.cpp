@@ -10,6 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Time.h"
 #include "progress/GameEnums.h"
+#include "progress/StoredInts.h"
 #include "race/GameManager.h"
 #include "race/Level.h"
 #include "ui/PageAds.h"
@@ -185,7 +186,7 @@ void UIHandlerBase::HideStars() {
 
 void UIHandlerBase::ShowStoredKeys() {
   for (auto& key : keys) SetActive(key, false);
-  const int held = eng::Prefs::GetInt(GameEnums::keysCollected, 0);
+  const int held = StoredInts::Read(GameEnums::keysCollected, 0);
   eng::Log::Error("keysCollected {}", held);
   const int shown = std::clamp(held, 0, static_cast<int>(keys.size()));
   for (int i = 0; i < shown; ++i) SetActive(keys[static_cast<std::size_t>(i)], true);

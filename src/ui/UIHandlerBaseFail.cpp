@@ -8,6 +8,7 @@
 #include "progress/GameEnums.h"
 #include "progress/LevelSelectionHandler.h"
 #include "progress/StoreManager.h"
+#include "progress/StoredInts.h"
 #include "race/GameManager.h"
 #include "race/Timer.h"
 #include "ui/UIHandlerBase.h"
@@ -46,7 +47,7 @@ void UIHandlerBase::ShowFailScores() {
         .SetTarget(*this);
   }
   StoreManager::AddCoins(GameManager::coinsCollected, false);
-  if (GameManager::Score > eng::Prefs::GetInt(GameEnums::bestScore, 0))
+  if (GameManager::Score > StoredInts::Read(GameEnums::bestScore, 0))
     eng::Prefs::SetInt(GameEnums::bestScore, GameManager::Score);
 }
 

@@ -20,6 +20,7 @@
 #include "progress/GameEnums.h"
 #include "progress/LevelSelectionHandler.h"
 #include "progress/StoreManager.h"
+#include "progress/StoredInts.h"
 #include "race/GameManager.h"
 #include "race/Player.h"
 #include "race/Timer.h"
@@ -119,7 +120,7 @@ eng::Routine UIHandlerBase::ShowScores() {
   } else {
     CollectCoinAnimation();
   }
-  if (GameManager::Score > eng::Prefs::GetInt(GameEnums::bestScore, 0))
+  if (GameManager::Score > StoredInts::Read(GameEnums::bestScore, 0))
     eng::Prefs::SetInt(GameEnums::bestScore, GameManager::Score);
 }
 

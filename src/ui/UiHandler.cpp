@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "progress/GameEnums.h"
 #include "progress/LevelSelectionHandler.h"
+#include "progress/StoredInts.h"
 #include "race/GameManager.h"
 #include "ui/PageAds.h"
 #include "ui/RatePopHandler.h"
@@ -164,7 +165,7 @@ bool UiHandler::AdvanceWithLog() {
   }
   levelAdvanced_ = true;
   eng::Log::Error("currLevel {}unlocked{}", LevelSelectionHandler::currentLevel,
-                  eng::Prefs::GetInt(GameEnums::levelsCompleted, 1));
+                  StoredInts::Read(GameEnums::levelsCompleted, 1));
   LevelSelectionHandler::AdvanceLevel(LevelCount());
   return true;
 }
