@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include <signal.h>
 #include <chrono>
+
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -25,6 +27,17 @@ namespace app {
 namespace {
 
 void OnSignal(int) { RequestQuit(); }
+
+// Without SA_RESTART a blocking read (the driver waiting for its next command) returns at the
+// signal, so SIGTERM and SIGINT end driver mode too.
+void InstallQuitSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
 
 /// Log file, seed, data folder, save data and the scripted input; false on a fatal problem.
 bool Prepare(const RunOptions& o) {
@@ -80,8 +93,7 @@ int Play(const RunOptions& o) {
 int Main(int argc, char** argv) {
   RunOptions options;
   if (auto exit = ParseCommandLine(argc, argv, options)) return *exit;
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  InstallQuitSignals();
   if (!Prepare(options)) return 2;
   const int status = Play(options);
   SetScript(nullptr);

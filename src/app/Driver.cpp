@@ -5,11 +5,15 @@
 #include <limits>
 #include <ostream>
 
+#include <fmt/format.h>
+
 #include "app/AdsState.h"
 #include "app/InputActions.h"
+#include "app/Loop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/data/DebugState.h"
+#include "engine/data/JsonLimits.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Time.h"
@@ -33,6 +37,30 @@ const json& Member(const json& cmd, const char* name) {
   return *it;
 }
 
+/// A whole number within [min, max]; values beyond the 64-bit range or their type's range are
+/// refused rather than wrapped.
+long long WholeNumber(const json& v, long long min, long long max, const std::string& what) {
+  const std::string rule =
+      what + " must be a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+  if (v.is_number_unsigned()) {
+    if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(max)) Fail(rule);
+    return static_cast<long long>(v.get<std::uint64_t>());
+  }
+  if (!v.is_number_integer()) Fail(rule);
+  const auto n = v.get<std::int64_t>();
+  if (n < min || n > max) Fail(rule);
+  return n;
+}
+
+/// A finite number within [min, max].
+double FiniteNumber(const json& v, double min, double max, const std::string& what) {
+  if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < min ||
+      v.get<double>() > max)
+    Fail(what + " must be a finite number from " + fmt::format("{:g}", min) + " to " +
+         fmt::format("{:g}", max));
+  return v.get<double>();
+}
+
 bool BoolMember(const json& cmd, const char* name) {
   const json& v = Member(cmd, name);
   if (!v.is_boolean()) Fail(std::string("\"") + name + "\" must be true or false");
@@ -50,6 +78,9 @@ Driver::Driver(eng::Engine& engine, std::function<void()> runFrame)
     : engine_(engine), runFrame_(std::move(runFrame)) {}
 
 json Driver::Handle(const std::string& line) {
+  // Replies copy the command's "id"; copying and printing recurse, so depth is refused first.
+  if (!eng::JsonDepthWithin(line, kMaxDepth))
+    return {{"ok", false}, {"error", "commands may nest at most 64 deep"}};
   json cmd = json::parse(line, nullptr, false);
   json reply;
   if (cmd.is_discarded()) {
@@ -94,7 +125,8 @@ json Driver::Dispatch(const json& cmd) {
 }
 
 json Driver::Frames(long n) {
-  for (long i = 0; i < n && !engine_.quitRequested(); ++i) runFrame_();
+  // A quit signal (SIGTERM) ends a long step at once; the reply says how far it got.
+  for (long i = 0; i < n && !engine_.quitRequested() && !QuitRequested(); ++i) runFrame_();
   json reply = {{"ok", true},
                 {"frame", eng::Time::frameCount()},
                 {"time", eng::Time::time()},
@@ -107,16 +139,11 @@ json Driver::Frames(long n) {
 json Driver::Step(const json& cmd) {
   long frames = 1;
   if (cmd.contains("frames")) {
-    const json& f = cmd["frames"];
-    if (!f.is_number_integer() || f.get<long>() < 0) Fail("\"frames\" must be a whole number >= 0");
-    frames = f.get<long>();
+    frames = static_cast<long>(WholeNumber(cmd["frames"], 0, kMaxStepFrames, "\"frames\""));
   } else if (cmd.contains("seconds")) {
-    const json& s = cmd["seconds"];
-    if (!s.is_number() || !(s.get<double>() >= 0)) Fail("\"seconds\" must be a number >= 0");
-    const double wanted = std::ceil(s.get<double>() * 60.0 - 1e-6);
-    frames = wanted > kMaxStepFrames ? kMaxStepFrames + 1 : static_cast<long>(wanted);
+    const double seconds = FiniteNumber(cmd["seconds"], 0, kMaxStepFrames / 60.0, "\"seconds\"");
+    frames = static_cast<long>(std::ceil(seconds * 60.0 - 1e-6));
   }
-  if (frames > kMaxStepFrames) Fail("at most 10000000 frames per step");
   return Frames(frames);
 }
 
@@ -171,7 +198,8 @@ json Driver::Load(const json& cmd) {
   if (scene.is_string())
     ok = engine_.LoadScene(scene.get<std::string>());
   else if (scene.is_number_integer())
-    ok = engine_.LoadScene(scene.get<int>());
+    ok = engine_.LoadScene(static_cast<int>(
+        WholeNumber(scene, 0, std::numeric_limits<int>::max(), "a build position")));
   else
     Fail("\"scene\" must be a name or a build position");
   if (!ok) Fail("no such scene: " + scene.dump());
@@ -187,13 +215,13 @@ json Driver::SetPref(const json& cmd) {
   const std::string t = type.is_string() ? type.get<std::string>() : "";
   bool saved = false;
   if (t == "int") {
-    if (!value.is_number_integer() || value.get<std::int64_t>() < std::numeric_limits<int>::min() ||
-        value.get<std::int64_t>() > std::numeric_limits<int>::max())
-      Fail("an int value must be a whole number in 32-bit range");
-    saved = eng::Prefs::SetInt(k, value.get<int>());
+    const auto v = WholeNumber(value, std::numeric_limits<int>::min(),
+                               std::numeric_limits<int>::max(), "an int value");
+    saved = eng::Prefs::SetInt(k, static_cast<int>(v));
   } else if (t == "float") {
-    if (!value.is_number()) Fail("a float value must be a number");
-    saved = eng::Prefs::SetFloat(k, value.get<float>());
+    const double v = FiniteNumber(value, -std::numeric_limits<float>::max(),
+                                  std::numeric_limits<float>::max(), "a float value");
+    saved = eng::Prefs::SetFloat(k, static_cast<float>(v));
   } else if (t == "string") {
     if (!value.is_string()) Fail("a string value must be a string");
     saved = eng::Prefs::SetString(k, value.get<std::string>());
@@ -204,11 +232,37 @@ json Driver::SetPref(const json& cmd) {
   return {{"ok", true}};
 }
 
+namespace {
+
+/// Reads one line of at most `cap` characters; a longer one is read to its end and discarded,
+/// and `tooLong` set. False at the end of input (or when a signal interrupted the read).
+bool ReadLine(std::istream& in, std::string& line, std::size_t cap, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  bool any = false;
+  for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() < cap)
+      line.push_back(static_cast<char>(c));
+    else
+      tooLong = true;
+  }
+  return any && !line.empty();
+}
+
+}  // namespace
+
 void Driver::Run(std::istream& in, std::ostream& out) {
   std::string line;
-  while (!quit_ && !engine_.quitRequested() && std::getline(in, line)) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    out << Handle(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n'
+  bool tooLong = false;
+  while (!quit_ && !engine_.quitRequested() && !QuitRequested() &&
+         ReadLine(in, line, kMaxLineBytes, tooLong)) {
+    if (!tooLong && line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    const json reply = tooLong
+                           ? json{{"ok", false}, {"error", "a command line may be at most 1 MB"}}
+                           : Handle(line);
+    out << reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n'
         << std::flush;
   }
 }

@@ -27,6 +27,8 @@ class Driver {
   void Run(std::istream& in, std::ostream& out);
 
   static constexpr long kMaxStepFrames = 10'000'000;
+  static constexpr int kMaxDepth = 64;
+  static constexpr std::size_t kMaxLineBytes = 1 << 20;
 
  private:
   nlohmann::json Dispatch(const nlohmann::json& cmd);

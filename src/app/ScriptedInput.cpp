@@ -1,12 +1,15 @@
 #include "app/ScriptedInput.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/InputActions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/JsonLimits.h"
 #include "engine/input/Input.h"
 
 namespace app {
@@ -15,22 +18,42 @@ namespace {
 
 constexpr const char* kEventNames[] = {"tap", "key", "click", "focus", "pause"};
 
-/// Checks one event object; returns an error text or empty.
+bool IsFiniteNumber(const nlohmann::json& v) {
+  return v.is_number() && std::isfinite(v.get<double>());
+}
+
+std::string CheckClick(const nlohmann::json& c) {
+  if (c.is_string()) return {};
+  if (!c.is_object() || (!c.contains("name") && !c.contains("label")))
+    return "\"click\" must be a name or {\"name\"} / {\"label\"}";
+  for (const char* field : {"name", "label"})
+    if (c.contains(field) && !c[field].is_string())
+      return std::string("\"click\" ") + field + " must be a string";
+  return {};
+}
+
+/// Checks one event object whole, so applying it later never meets a value of the wrong type;
+/// returns an error text or empty.
 std::string Check(const nlohmann::json& j) {
   if (!j.is_object()) return "each line must be a JSON object";
-  if (!j.contains("t") || !j["t"].is_number() || j["t"].get<double>() < 0)
+  if (!j.contains("t") || !IsFiniteNumber(j["t"]) || j["t"].get<double>() < 0)
     return "\"t\" must be a number of seconds >= 0";
+  if (j["t"].get<double>() > ScriptedInput::kMaxSeconds)
+    return "\"t\" must be at most 10000000 seconds";
   int events = 0;
   for (const char* n : kEventNames) events += j.contains(n);
   if (events != 1) return "each line needs exactly one of tap, key, click, focus, pause";
-  if (j.contains("tap") && !(j["tap"].is_array() && j["tap"].size() == 2))
+  if (j.contains("tap") && !(j["tap"].is_array() && j["tap"].size() == 2 &&
+                             IsFiniteNumber(j["tap"][0]) && IsFiniteNumber(j["tap"][1])))
     return "\"tap\" must be [x, y]";
+  if (j.contains("units") &&
+      !(j["units"].is_string() && (j["units"] == "px" || j["units"] == "frac")))
+    return "\"units\" must be \"px\" or \"frac\"";
   if (j.contains("key") &&
       (!j["key"].is_string() || eng::KeyFromName(j["key"].get<std::string>()) == eng::Key::None))
     return "unknown key";
-  if (j.contains("click") && !j["click"].is_string() &&
-      !(j["click"].is_object() && (j["click"].contains("name") || j["click"].contains("label"))))
-    return "\"click\" must be a name or {\"name\"} / {\"label\"}";
+  if (j.contains("click"))
+    if (std::string problem = CheckClick(j["click"]); !problem.empty()) return problem;
   for (const char* flag : {"focus", "pause"})
     if (j.contains(flag) && !j[flag].is_boolean()) return std::string(flag) + " must be a bool";
   return {};
@@ -39,14 +62,30 @@ std::string Check(const nlohmann::json& j) {
 }  // namespace
 
 std::optional<ScriptedInput> ScriptedInput::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path);
+  // Only a regular file of bounded size: a device or a pipe would be read without end.
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::is_regular_file(status)) {
+    error = "not a regular file";
+    return std::nullopt;
+  }
+  if (std::filesystem::file_size(path, ec) > kMaxFileBytes || ec) {
+    error = "the script must be at most 16 MB";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read " + path;
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), error);
+  std::string text(kMaxFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxFileBytes) {
+    error = "the script must be at most 16 MB";
+    return std::nullopt;
+  }
+  return Parse(text, error);
 }
 
 std::optional<ScriptedInput> ScriptedInput::Parse(const std::string& text, std::string& error) {
@@ -55,8 +94,15 @@ std::optional<ScriptedInput> ScriptedInput::Parse(const std::string& text, std::
   std::string line;
   for (int n = 1; std::getline(lines, line); ++n) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-    std::string problem = j.is_discarded() ? "not valid JSON" : Check(j);
+    std::string problem;
+    nlohmann::json j;
+    if (line.size() > kMaxLineBytes)
+      problem = "a line may be at most 64 KB";
+    else if (!eng::JsonDepthWithin(line, kMaxDepth))
+      problem = "a line may nest at most 16 deep";
+    else
+      j = nlohmann::json::parse(line, nullptr, false);
+    if (problem.empty()) problem = j.is_discarded() ? "not valid JSON" : Check(j);
     if (!problem.empty()) {
       error = "line " + std::to_string(n) + ": " + problem;
       return std::nullopt;

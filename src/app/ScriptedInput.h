@@ -22,6 +22,11 @@ class ScriptedInput {
   void Feed(double frameEndTime);
   bool Finished() const { return next_ >= events_.size() && pendingKeyUps_.empty(); }
 
+  static constexpr std::size_t kMaxFileBytes = 16u << 20;
+  static constexpr std::size_t kMaxLineBytes = 64u << 10;
+  static constexpr int kMaxDepth = 16;
+  static constexpr double kMaxSeconds = 10'000'000;
+
  private:
   struct Event {
     double t = 0;

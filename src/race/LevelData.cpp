@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/data/JsonLimits.h"
 #include "race/LevelSchema.h"
 
 namespace race {
@@ -60,7 +61,7 @@ void ThemeOf(const json& j, LevelTheme& t) {
 }  // namespace
 
 bool ParseLevel(const std::string& text, LevelData& out, std::string& error) {
-  if (!JsonDepthWithin(text, LevelLimits::kMaxJsonDepth)) {
+  if (!eng::JsonDepthWithin(text, LevelLimits::kMaxJsonDepth)) {
     error = "/: must not nest deeper than " + std::to_string(LevelLimits::kMaxJsonDepth);
     return false;
   }
@@ -137,7 +138,7 @@ int IntendedLevel(const std::filesystem::path& file) {
   std::string text(LevelLimits::kMaxFileBytes, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(in.gcount()));
-  if (JsonDepthWithin(text, LevelLimits::kMaxJsonDepth)) {
+  if (eng::JsonDepthWithin(text, LevelLimits::kMaxJsonDepth)) {
     const json j = json::parse(text, nullptr, false, true);
     if (j.is_object() && j.contains("level") && j["level"].is_number_integer()) {
       const auto n = j["level"].get<long long>();

@@ -4,7 +4,6 @@
 // field (as a JSON pointer such as /route/3/rise) and the rule it breaks.
 
 #include <string>
-#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -22,10 +21,6 @@ struct LevelLimits {
   static constexpr std::size_t kMaxArray = 64;
   static constexpr double kMaxMagnitude = 10000;  // any number the table does not name
 };
-
-/// True when `text` has no brackets nested deeper than `maxDepth` (strings are skipped), so a
-/// parser never recurses or allocates for a hostile depth.
-bool JsonDepthWithin(std::string_view text, int maxDepth);
 
 /// Checks the whole document; on failure returns false with "<field>: <rule>" in `error`.
 bool CheckLevelDocument(const nlohmann::json& doc, std::string& error);

@@ -174,3 +174,44 @@ TEST_F(DriverTest, BadCommandsGetAnErrorAndTheDriverGoesOn) {
   EXPECT_EQ(lines[2]["cmd"], "quit");
   EXPECT_TRUE(driver.quitRequested());
 }
+
+TEST_F(DriverTest, HostileValuesAreRefusedNotWrapped) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  struct Case {
+    std::string line;
+    const char* error;
+  } cases[] = {
+      {R"({"cmd":"state","id":)" + deep + "}", "commands may nest at most 64 deep"},
+      {R"({"cmd":"setpref","key":"k","type":"int","value":18446744073709551615})",
+       "an int value must be a whole number from -2147483648 to 2147483647"},
+      {R"({"cmd":"setpref","key":"k","type":"int","value":-9223372036854775808})",
+       "an int value must be a whole number from -2147483648 to 2147483647"},
+      {R"({"cmd":"setpref","key":"k","type":"float","value":1e300})",
+       "a float value must be a finite number from -3.40282e+38 to 3.40282e+38"},
+      {R"({"cmd":"load","scene":4294967300})",
+       "a build position must be a whole number from 0 to 2147483647"},
+      {R"({"cmd":"step","frames":18446744073709551615})",
+       "\"frames\" must be a whole number from 0 to 10000000"},
+      {R"({"cmd":"step","seconds":1e300})", "\"seconds\" must be a finite number from 0 to 166667"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 80));
+    const auto reply = Send(c.line);
+    EXPECT_EQ(reply["ok"], false);
+    EXPECT_EQ(reply["error"], c.error);
+  }
+  EXPECT_FALSE(eng::Prefs::HasKey("k"));
+  EXPECT_EQ(eng::Time::frameCount(), 0u);
+
+  // A line past the length cap is answered and skipped; the next command still runs.
+  std::istringstream in(std::string(app::Driver::kMaxLineBytes + 10, ' ') + "\n" +
+                        R"({"cmd":"quit"})" + "\n");
+  std::ostringstream out;
+  driver.Run(in, out);
+  std::istringstream replies(out.str());
+  std::string first, second;
+  std::getline(replies, first);
+  std::getline(replies, second);
+  EXPECT_EQ(nlohmann::json::parse(first)["error"], "a command line may be at most 1 MB");
+  EXPECT_EQ(nlohmann::json::parse(second)["ok"], true);
+}

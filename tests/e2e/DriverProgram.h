@@ -2,6 +2,7 @@
 // The built program as a child process for end-to-end tests: in driver mode JSON commands in,
 // one reply line out; and a temporary data folder.
 
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -67,6 +68,14 @@ class Program {
     fputs((line + "\n").c_str(), toChild_);
     fflush(toChild_);
     return nlohmann::json::parse(ReadLine(), nullptr, false);
+  }
+  /// Sends a command without waiting for its reply.
+  void Post(const std::string& line) {
+    fputs((line + "\n").c_str(), toChild_);
+    fflush(toChild_);
+  }
+  void Signal(int sig) {
+    if (pid_ > 0) kill(pid_, sig);
   }
   std::string ReadAll() {
     std::string all, line;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/data/JsonLimits.h"
 #include "race/LevelData.h"
 #include "race/LevelSchema.h"
 
@@ -131,7 +132,7 @@ TEST(LevelSchema, ARefusedLevelIsPlayedByTheNearestValidOne) {
 }
 
 TEST(LevelSchema, DepthScanSkipsBracketsInsideStrings) {
-  EXPECT_TRUE(race::JsonDepthWithin(R"({"a": "[[[[[[\"[[[["})", 2));
-  EXPECT_FALSE(race::JsonDepthWithin(R"({"a": [[1]]})", 2));
-  EXPECT_TRUE(race::JsonDepthWithin(R"({"a": [1]})", 2));
+  EXPECT_TRUE(eng::JsonDepthWithin(R"({"a": "[[[[[[\"[[[["})", 2));
+  EXPECT_FALSE(eng::JsonDepthWithin(R"({"a": [[1]]})", 2));
+  EXPECT_TRUE(eng::JsonDepthWithin(R"({"a": [1]})", 2));
 }
