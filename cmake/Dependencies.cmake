@@ -7,6 +7,7 @@ find_package(SDL2_image CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(Bullet REQUIRED)            # module mode: the config file Debian ships is broken
 find_package(SQLite3 REQUIRED)
+find_package(JPEG REQUIRED)             # JPEG decoding with its own header pass and memory cap
 find_package(CURL REQUIRED)
 find_package(nlohmann_json CONFIG REQUIRED)
 find_package(pugixml CONFIG REQUIRED)
@@ -23,7 +24,7 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(pd_deps_engine INTERFACE)
 target_include_directories(pd_deps_engine SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
 target_link_libraries(pd_deps_engine INTERFACE
-  ${BULLET_LIBRARIES} SQLite::SQLite3 CURL::libcurl nlohmann_json::nlohmann_json pugixml::pugixml
+  ${BULLET_LIBRARIES} SQLite::SQLite3 JPEG::JPEG CURL::libcurl nlohmann_json::nlohmann_json pugixml::pugixml
   glm::glm spdlog::spdlog Threads::Threads
   SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image SDL2_mixer::SDL2_mixer
   PkgConfig::GLES PkgConfig::FONTCONFIG)

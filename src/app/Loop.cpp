@@ -41,5 +41,6 @@ bool WriteStateFile(const std::string& path) {
 
 void RequestQuit() { g_quit = true; }
 bool QuitRequested() { return g_quit; }
+void ResetQuitRequest() { g_quit = false; }
 
 }  // namespace app

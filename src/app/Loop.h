@@ -27,5 +27,7 @@ bool WriteStateFile(const std::string& path);
 /// Asks the running loop to finish after the current frame (SIGINT, SIGTERM, a quit request).
 void RequestQuit();
 bool QuitRequested();
+/// Forgets a quit request (test fixtures; a program asks for quitting once).
+void ResetQuitRequest();
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -66,6 +67,8 @@ N CheckedInteger(long double v, const char* what) {
 
 bool ParseBool(const std::string& text, const char* what);
 std::string NumberText(double v);
+/// Why XML 1.0 cannot hold `text` (not UTF-8, or a control character such as NUL), or empty.
+std::string XmlUnholdable(std::string_view text);
 
 }  // namespace detail
 
@@ -191,6 +194,7 @@ void WriteXml(pugi::xml_node node, const T& v) {
   } else if constexpr (std::is_floating_point_v<T>) {
     node.text().set(detail::NumberText(static_cast<double>(v)).c_str());
   } else if constexpr (std::is_same_v<T, std::string>) {
+    if (std::string why = detail::XmlUnholdable(v); !why.empty()) throw DataError(why);
     node.text().set(v.c_str());
   } else if constexpr (IsVector<T>::value) {
     for (const auto& e : v) WriteXml(node.append_child(XmlName<typename T::value_type>()), e);

@@ -1,5 +1,6 @@
 #include "progress/JsonXmlHelper.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -53,3 +54,35 @@ void JsonXmlHelper::LogFailure(const std::string& what, const std::string& detai
 }
 
 void JsonXmlHelper::LogFileNotExist() { eng::Log::Error("File Not Exist"); }
+
+namespace {
+
+bool AllFinite(const nlohmann::json& j) {
+  if (j.is_number_float()) return std::isfinite(j.get<double>());
+  if (j.is_structured())
+    for (const auto& item : j)
+      if (!AllFinite(item)) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string JsonXmlHelper::JsonText(const nlohmann::json& j) {
+  if (!AllFinite(j)) {
+    eng::Log::Error("Could not write JSON: a number is infinite or NaN, which JSON cannot hold");
+    return {};
+  }
+  try {
+    return j.dump();
+  } catch (const nlohmann::json::exception&) {
+    eng::Log::Error("Could not write JSON: a text is not valid UTF-8");
+    return {};
+  }
+}
+
+pugi::xml_parse_result JsonXmlHelper::ParseXml(pugi::xml_document& doc, const std::string& text) {
+  // What the writer wrote comes back: carriage returns stay (no end-of-line folding) and a text
+  // of spaces alone is kept.
+  const unsigned flags = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
+  return doc.load_buffer(text.data(), text.size(), flags);
+}

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include "engine/core/Log.h"
 #include "progress/DataFields.h"
 
 class JsonXmlHelper {
@@ -21,7 +22,8 @@ class JsonXmlHelper {
   /// Reads JSON text into obj when the text is not empty.
   template <class T>
   static bool LoadJsonValue(T& obj, const std::string& fileText);
-  /// obj as JSON text.
+  /// obj as JSON text; empty (and one log line) when obj holds what JSON cannot: a text that is
+  /// not UTF-8, or an infinite or NaN number.
   template <class T>
   static std::string LoadFromObjToString(const T& obj);
   /// Reads "<data folder>/JSON/<fileName>.json" into obj when it exists.
@@ -50,6 +52,10 @@ class JsonXmlHelper {
   /// "Could not read <what>: <detail>" at error level.
   static void LogFailure(const std::string& what, const std::string& detail);
   static void LogFileNotExist();
+  /// JSON text of `j`, or empty with a log line when JSON cannot hold it. Never throws.
+  static std::string JsonText(const nlohmann::json& j);
+  /// Reads XML text whole (NUL bytes included) keeping carriage returns and texts of spaces.
+  static pugi::xml_parse_result ParseXml(pugi::xml_document& doc, const std::string& text);
 
  private:
   template <class T>
@@ -89,7 +95,7 @@ bool JsonXmlHelper::LoadJsonValue(T& obj, const std::string& fileText) {
 
 template <class T>
 std::string JsonXmlHelper::LoadFromObjToString(const T& obj) {
-  return data::WriteJson(obj).dump();
+  return JsonText(data::WriteJson(obj));
 }
 
 template <class T>
@@ -104,7 +110,9 @@ bool JsonXmlHelper::LoadFromJson(T& obj, const std::string& fileName) {
 template <class T>
 bool JsonXmlHelper::SetToJson(const T& obj, const std::string& fileName) {
   auto path = PathFor("/JSON/", fileName, ".json");
-  return path && WriteFile(*path, LoadFromObjToString(obj));
+  if (!path) return false;
+  const std::string text = LoadFromObjToString(obj);
+  return !text.empty() && WriteFile(*path, text);
 }
 
 template <class T>
@@ -117,7 +125,7 @@ bool JsonXmlHelper::LoadFromXml(T& obj, const std::string& fileName) {
     return false;
   }
   pugi::xml_document doc;
-  auto parsed = doc.load_string(text->c_str());
+  auto parsed = ParseXml(doc, *text);
   if (!parsed) {
     LogFailure("XML", *path + ": " + parsed.description());
     return false;
@@ -143,7 +151,12 @@ bool JsonXmlHelper::SetToXml(const T& obj, const std::string& fileName) {
   auto decl = doc.append_child(pugi::node_declaration);
   decl.append_attribute("version") = "1.0";
   decl.append_attribute("encoding") = "utf-8";
-  data::WriteXml(doc.append_child(data::XmlName<T>()), obj);
+  try {
+    data::WriteXml(doc.append_child(data::XmlName<T>()), obj);
+  } catch (const std::exception& e) {
+    eng::Log::Error("Could not write XML {}: {}", *path, e.what());
+    return false;
+  }
   struct Sink : pugi::xml_writer {
     std::string out;
     void write(const void* d, size_t n) override { out.append(static_cast<const char*>(d), n); }

@@ -41,6 +41,7 @@ class InputRecorder : public eng::ComponentT<InputRecorder> {
 class DriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    app::ResetQuitRequest();  // a game quit by an earlier test of this process
     g_seen = {};
     eng::Input::Reset();
     eng::Prefs::OpenInMemory();

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/platform.h"
 #include "progress/JsonXmlHelper.h"
@@ -158,4 +160,71 @@ TEST(JsonXmlHelper, NamesThatWouldLeaveTheDataFoldersAreRefused) {
     EXPECT_EQ(log.errors[0], std::string("Data file name refused: ") + name);
   }
   EXPECT_FALSE(fs::exists(folder.path / "escape.json"));
+}
+
+TEST(JsonXmlHelper, TextsRoundTripAsTheFormatCanHoldThem) {
+  TempFolder folder;
+  const std::string texts[] = {"   ", "a\rb", "line\r\nnext\n", "\ttab", "caf\xc3\xa9 <&>"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    Settings s;
+    s.link = text;
+    s.tags = {text, ""};
+    ASSERT_TRUE(JsonXmlHelper::SetToXml(s, "t"));
+    Settings back;
+    ASSERT_TRUE(JsonXmlHelper::LoadFromXml(back, "t"));
+    EXPECT_EQ(back.link, text);
+    EXPECT_EQ(back.tags, s.tags);
+    Settings fromJson;
+    ASSERT_TRUE(JsonXmlHelper::LoadJsonValue(fromJson, JsonXmlHelper::LoadFromObjToString(s)));
+    EXPECT_EQ(fromJson.link, text);
+  }
+}
+
+TEST(JsonXmlHelper, WhatAFormatCannotHoldIsRefusedWithALogLineNeverThrown) {
+  TempFolder folder;
+  struct Case {
+    const char* what;
+    std::string link;
+    float scale;
+    bool json, xml;  // whether each format can hold it
+    const char* error;
+  } cases[] = {
+      {"not UTF-8", "\xff\xfe", 1, false, false, ""},
+      {"a NUL inside", std::string("cut\0here", 8), 1, true, false,
+       "a text holds the control character 0, which XML cannot hold"},
+      {"infinity", "x", std::numeric_limits<float>::infinity(), false, true, ""},
+      {"NaN", "x", std::numeric_limits<float>::quiet_NaN(), false, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Settings s;
+    s.link = c.link;
+    s.scale = c.scale;
+    test::LogCapture log;
+    std::string text;
+    EXPECT_NO_THROW(text = JsonXmlHelper::LoadFromObjToString(s));
+    EXPECT_EQ(text.empty(), !c.json);
+    EXPECT_EQ(JsonXmlHelper::SetToJson(s, "j"), c.json);
+    bool xml = false;
+    EXPECT_NO_THROW(xml = JsonXmlHelper::SetToXml(s, "x"));
+    EXPECT_EQ(xml, c.xml);
+    EXPECT_EQ(log.errors.size(), (c.json ? 0u : 2u) + (c.xml ? 0u : 1u));
+    if (*c.error) {
+      EXPECT_NE(log.errors.back().find(c.error), std::string::npos);
+    }
+    if (c.json) {
+      Settings back;
+      ASSERT_TRUE(JsonXmlHelper::LoadFromJson(back, "j"));
+      EXPECT_EQ(back.link, c.link);
+    }
+    if (c.xml) {
+      Settings back;
+      ASSERT_TRUE(JsonXmlHelper::LoadFromXml(back, "x"));
+      EXPECT_EQ(std::isnan(back.scale), std::isnan(c.scale));
+      if (!std::isnan(c.scale)) {
+        EXPECT_EQ(back.scale, c.scale);
+      }
+    }
+  }
 }

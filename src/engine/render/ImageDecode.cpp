@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/JpegDecode.h"
 
 namespace eng {
 namespace {
@@ -27,29 +28,33 @@ ImageHeader PngHeader(std::span<const std::uint8_t> b) {
   return {ImageFormat::Png, static_cast<int>(w), static_cast<int>(h)};
 }
 
-// Walks the JPEG markers up to the first start-of-frame, which holds the size.
+// Markers that may stand between the start of the image and its frame header; anything else
+// there (a stuffed FF 00 pair included) is not a well-formed file.
+bool HeaderMarker(std::uint8_t m) {
+  return (m >= 0xC0 && m <= 0xCF) || m == 0xDB || m == 0xDD || (m >= 0xE0 && m <= 0xEF) ||
+         m == 0xFE;
+}
+
+// Walks the JPEG marker segments strictly up to the first start-of-frame, which holds the size.
+// (Only for telling the format; decoding takes the size from the decoder's own header pass.)
 ImageHeader JpegHeader(std::span<const std::uint8_t> b) {
   if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return {};
   std::size_t pos = 2;
   while (pos + 4 <= b.size()) {
     if (b[pos] != 0xFF) return {};
-    std::uint8_t marker = b[pos + 1];
+    const std::uint8_t marker = b[pos + 1];
     if (marker == 0xFF) {  // fill byte
       ++pos;
       continue;
     }
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
-      pos += 2;
-      continue;
-    }
-    if (marker == 0xD9 || marker == 0xDA) return {};  // image data before any frame header
-    int length = BigEndian16(b.data() + pos + 2);
+    if (!HeaderMarker(marker)) return {};
+    const int length = BigEndian16(b.data() + pos + 2);
     if (length < 2) return {};
-    bool frame =
+    const bool frame =
         marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
-      if (length < 7 || pos + 9 > b.size()) return {};
-      int h = BigEndian16(b.data() + pos + 5), w = BigEndian16(b.data() + pos + 7);
+      if (length < 8 || pos + 9 > b.size()) return {};
+      const int h = BigEndian16(b.data() + pos + 5), w = BigEndian16(b.data() + pos + 7);
       if (w == 0 || h == 0) return {};
       return {ImageFormat::Jpeg, w, h};
     }
@@ -103,12 +108,19 @@ std::shared_ptr<Image> DecodeImage(std::span<const std::uint8_t> bytes, const Im
     Log::Warning("picture refused: {}x{} is over the size limit", header.width, header.height);
     return nullptr;
   }
-  static const bool started = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), true);
+  if (header.format == ImageFormat::Jpeg) {
+    // libjpeg reads its own header before it allocates anything: its size is the one checked.
+    std::string error;
+    auto image = DecodeJpeg(bytes, limits, error);
+    if (!image) Log::Warning("picture refused: {}", error);
+    return image;
+  }
+  static const bool started = (IMG_Init(IMG_INIT_PNG), true);
   (void)started;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return nullptr;
   // The type is forced so nothing but the checked format's decoder ever sees the bytes.
-  SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, header.format == ImageFormat::Png ? "PNG" : "JPG");
+  SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, "PNG");
   if (!decoded) {
     Log::Warning("picture refused: damaged data ({})", IMG_GetError());
     return nullptr;

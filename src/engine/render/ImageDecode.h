@@ -1,6 +1,6 @@
 #pragma once
-// Decoding downloaded or stored pictures (PNG, JPEG) into eng::Image through SDL2_image, with
-// limits checked before any pixel is decoded; and writing PNG files (screenshots).
+// Decoding downloaded or stored pictures into eng::Image (PNG through SDL2_image, JPEG through
+// libjpeg), with limits checked before any pixel is allocated; and writing PNG files.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +16,7 @@ struct ImageLimits {
   std::size_t maxEncodedBytes = 16u << 20;      // 16 MiB of PNG or JPEG data
   std::uint64_t maxPixels = 4096ull * 4096ull;  // width × height
   int maxSide = 8192;                           // either dimension
+  long maxDecoderBytes = 256L << 20;            // the JPEG decoder's working memory
 };
 
 enum class ImageFormat { Unknown, Png, Jpeg };

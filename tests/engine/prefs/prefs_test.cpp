@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -215,4 +218,49 @@ TEST(Prefs, ReturnedWritesSurviveSigkill) {
   for (int i = 0; i <= last; ++i) ASSERT_EQ(Prefs::GetInt("int" + std::to_string(i), -1), i) << i;
   for (int i = std::max(0, last - 49); i <= last; ++i)
     EXPECT_EQ(Prefs::GetString("str" + std::to_string(i % 50)), std::to_string(i));
+}
+
+// Many kills at random moments of a write stream (PD_STORE_KILLS sets how many; a few hundred in
+// the suite): every write that had returned is there after each kill, and the file stays sound.
+TEST(Prefs, NoReturnedWriteIsLostAcrossManySigkills) {
+  const char* env = std::getenv("PD_STORE_KILLS");
+  const int kills = env ? std::atoi(env) : 300;
+  TempDir dir;
+  Prefs::Close();
+  std::mt19937 rng(7);
+  int lost = 0, next = 0;
+  for (int k = 0; k < kills; ++k) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      eng::Log::SetEnabled(false);
+      Prefs::Open(dir.path.string());
+      for (int i = next;; ++i) {
+        Prefs::SetInt("n" + std::to_string(i % 500), i);
+        if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+      }
+    }
+    close(fds[1]);
+    const int stopAfter = std::uniform_int_distribution<int>(1, 40)(rng);
+    int last = -1, value = 0, seen = 0;
+    while (read(fds[0], &value, sizeof value) == sizeof value) {
+      last = value;
+      if (++seen == stopAfter) kill(child, SIGKILL);
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(Prefs::Open(dir.path.string()));
+    for (int i = std::max(next, last - 499); i <= last; ++i)
+      lost += Prefs::GetInt("n" + std::to_string(i % 500), -1) < i;
+    Prefs::Close();
+    next = last + 1;
+  }
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(IntegrityCheck(dir.db()), "ok");
+  std::printf("store: %d kills, %d returned writes lost\n", kills, lost);
 }

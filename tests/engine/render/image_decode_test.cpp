@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/ImageDecode.h"
+#include "engine/render/JpegDecode.h"
 
 namespace {
 
@@ -150,6 +151,37 @@ TEST_F(ImageDecode, SizeLimitsAreCheckedBeforeDecoding) {
   small.maxSide = 31;
   EXPECT_FALSE(eng::DecodeImage(png_, small));
   EXPECT_TRUE(eng::DecodeImage(png_, eng::ImageLimits{}));
+}
+
+// A stuffed FF 00 pair between segments: the decoder steps over it and meets a 65000 × 65000
+// frame header, while a loose walk would skip that header and read the 8 × 8 one after it. The
+// size the decoder itself reads is the one checked, before any pixel buffer exists.
+TEST_F(ImageDecode, TheDecodersOwnHeaderSizeIsCheckedBeforeAllocating) {
+  const auto crafted = ReadFile(std::filesystem::path(PD_SOURCE_DIR) /
+                                "tests/fuzz/corpus/picture/crash-ff00-marker-65000x65000.jpg");
+  ASSERT_FALSE(crafted.empty());
+  EXPECT_EQ(eng::ReadImageHeader(crafted).format, eng::ImageFormat::Unknown);
+  // Past the format check, the decoder's own header pass refuses it.
+  std::vector<std::uint8_t> asJpeg = crafted;
+  EXPECT_FALSE(eng::DecodeImage(asJpeg));
+  EXPECT_TRUE(Logged("not a PNG or JPEG"));
+  std::string error;
+  EXPECT_FALSE(eng::DecodeJpeg(crafted, eng::ImageLimits{}, error));
+  EXPECT_EQ(error, "Invalid JPEG file structure: two SOF markers");
+  // Without the second frame header, the decoder's size is the one refused.
+  std::vector<std::uint8_t> oneFrame(crafted.begin(), crafted.begin() + 88);
+  oneFrame.insert(oneFrame.end(), crafted.begin() + 101, crafted.end());
+  EXPECT_FALSE(eng::DecodeJpeg(oneFrame, eng::ImageLimits{}, error));
+  EXPECT_EQ(error, "65000x65000 is over the size limit");
+
+  // The decoder's working memory is capped: over the cap it stops with an error of its own.
+  const auto progressive = ReadFile(std::filesystem::path(PD_SOURCE_DIR) /
+                                    "tests/fuzz/corpus/picture/seed-progressive.jpg");
+  eng::ImageLimits tight;
+  tight.maxDecoderBytes = 1000;
+  EXPECT_FALSE(eng::DecodeJpeg(progressive, tight, error));
+  EXPECT_EQ(error, "decoding would need 1440 bytes of memory");
+  EXPECT_TRUE(eng::DecodeJpeg(progressive, eng::ImageLimits{}, error));
 }
 
 }  // namespace
