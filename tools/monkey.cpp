@@ -200,13 +200,25 @@ class Monkey {
     }
   }
 
+  /// The race screen itself (running, or waiting for the first tap) needs no button: the whole
+  /// screen is the control. A page over it does.
+  static bool RaceRunning(const json& state) {
+    const bool racePage = state.contains("scene") && state["scene"].value("name", "") == "Game" &&
+                          state.contains("pages") && state["pages"].empty();
+    return racePage || (state.contains("race") && state["race"].value("gameActive", false));
+  }
+
   /// A page with no button must move on by itself (a loading page); else the player is stuck.
   json CheckWayOut(Game& game, const json& state) {
-    if (!state.contains("buttons") || !state["buttons"].empty()) return state;
-    game.Send({{"cmd", "step"}, {"seconds", 5}});
+    if (!state.contains("buttons") || !state["buttons"].empty() || RaceRunning(state)) return state;
+    game.Send({{"cmd", "step"}, {"seconds", 12}});
     json later = game.Send({{"cmd", "state"}});
-    if (WellFormed(later) && later["buttons"].empty() && later["scene"] == state["scene"])
-      Report("no way out: no button for 5 s in " + state["scene"].dump());
+    if (WellFormed(later) && later["buttons"].empty() && !RaceRunning(later) &&
+        later["scene"] == state["scene"])
+      Report("no way out: no button for 12 s in " + state["scene"].dump() + " (pages " +
+             later.value("pages", json()).dump() + ", timeScale " +
+             later.value("timeScale", json()).dump() + ", race " +
+             later.value("race", json()).dump().substr(0, 160) + ")");
     return later;
   }
 

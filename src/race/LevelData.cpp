@@ -184,7 +184,8 @@ std::vector<LevelData> LoadLevelFolder(const std::string& folder,
   // A refused level keeps its place in the list: the nearest valid layout plays in its stead,
   // so the levels after it keep their numbers and stored progress still points at them.
   std::vector<LevelData> stand_ins;
-  for (auto [wanted, line] : refused) {
+  for (const auto& [intended, line] : refused) {
+    const int wanted = intended;  // a plain copy: lambdas may not capture a structured binding
     const bool taken = std::any_of(levels.begin(), levels.end(),
                                    [&](const LevelData& d) { return d.level == wanted; });
     const LevelData* nearest = wanted > 0 && !taken ? NearestLevel(levels, wanted) : nullptr;

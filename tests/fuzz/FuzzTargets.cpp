@@ -1,8 +1,10 @@
 #include "fuzz/FuzzTargets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -105,39 +107,69 @@ int LevelFile(const std::uint8_t* data, std::size_t size) {
   return 0;
 }
 
+namespace {
+
+// The engine a driver runs on: built for each input in the replay test, kept for the whole run
+// by the fuzz programs (building one costs far more than a command).
+struct DriverRig {
+  DriverRig() {
+    eng::Prefs::OpenInMemory();
+    eng::Platform::SetScreenSize(1080, 1920);
+    app::RunOptions options;
+    options.headless = true;
+    app::InstallPlatformServices(options);
+    engine = std::make_unique<eng::Engine>();
+    app::InstallEngineSystems(*engine, options);
+    engine->RegisterScene("Start", 0, [](eng::Scene&) { eng::GameObject::Create("thing"); });
+    engine->RegisterScene("Game", 4, [](eng::Scene&) {});
+    engine->LoadSceneNow("Start");
+    // Long steps are allowed; only the first frames of each input run real engine frames.
+    driver = std::make_unique<app::Driver>(*engine, [this] {
+      if (frames++ < 8) app::RunFrame(*engine, app::RunOptions::kFixedFrame);
+    });
+  }
+  ~DriverRig() {
+    driver.reset();
+    engine.reset();
+    eng::Platform::Uninstall();
+    eng::Prefs::Close();
+  }
+  std::unique_ptr<eng::Engine> engine;
+  std::unique_ptr<app::Driver> driver;
+  int frames = 0;
+};
+
+bool g_keepRigs = false;
+
+}  // namespace
+
+void KeepEnginesAcrossInputs() { g_keepRigs = true; }
+
 int DriverCommand(const std::uint8_t* data, std::size_t size) {
   Quiet();
   app::ResetQuitRequest();
-  eng::Prefs::OpenInMemory();
-  eng::Platform::SetScreenSize(1080, 1920);
-  app::RunOptions options;
-  options.headless = true;
-  app::InstallPlatformServices(options);
-  {
-    eng::Engine engine;
-    app::InstallEngineSystems(engine, options);
-    engine.RegisterScene("Start", 0, [](eng::Scene&) { eng::GameObject::Create("thing"); });
-    engine.RegisterScene("Game", 4, [](eng::Scene&) {});
-    engine.LoadSceneNow("Start");
-    // Long steps are allowed; only the first frames of each run real engine frames.
-    int frames = 0;
-    app::Driver driver(engine, [&] {
-      if (frames++ < 8) app::RunFrame(engine, app::RunOptions::kFixedFrame);
-    });
-    std::string_view all(reinterpret_cast<const char*>(data), size);
-    for (std::size_t start = 0; start <= all.size();) {
-      std::size_t end = all.find('\n', start);
-      if (end == std::string_view::npos) end = all.size();
-      const auto reply = driver.Handle(std::string(all.substr(start, end - start)));
-      if (!reply.is_object() || !reply.contains("ok") || !reply["ok"].is_boolean())
-        Fail("every reply is an object with a boolean \"ok\"");
-      if (reply["ok"] == false && !reply["error"].is_string()) Fail("a refusal says why");
-      reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-      start = end + 1;
-    }
+  static std::unique_ptr<DriverRig> kept;  // only under the fuzz programs (see above)
+  std::unique_ptr<DriverRig> own;
+  DriverRig* rig = nullptr;
+  if (g_keepRigs) {
+    if (!kept) kept = std::make_unique<DriverRig>();
+    rig = kept.get();
+  } else {
+    own = std::make_unique<DriverRig>();
+    rig = own.get();
   }
-  eng::Platform::Uninstall();
-  eng::Prefs::Close();
+  rig->frames = 0;
+  std::string_view all(reinterpret_cast<const char*>(data), size);
+  for (std::size_t start = 0; start <= all.size();) {
+    std::size_t end = all.find('\n', start);
+    if (end == std::string_view::npos) end = all.size();
+    const auto reply = rig->driver->Handle(std::string(all.substr(start, end - start)));
+    if (!reply.is_object() || !reply.contains("ok") || !reply["ok"].is_boolean())
+      Fail("every reply is an object with a boolean \"ok\"");
+    if (reply["ok"] == false && !reply["error"].is_string()) Fail("a refusal says why");
+    reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    start = end + 1;
+  }
   return 0;
 }
 
@@ -161,7 +193,7 @@ int FlagArray(const std::uint8_t* data, std::size_t size) {
     std::vector<bool> flags;
     for (std::size_t i = 1; i < size; ++i)
       for (int bit = 0; bit < 8; ++bit) flags.push_back((data[i] >> bit) & 1);
-    flags.resize(flags.size() - data[0] % 8);
+    flags.resize(flags.size() - std::min<std::size_t>(flags.size(), data[0] % 8));
     if (!PreferenceFlags::SetFlagArray("k", flags)) Fail("an in-memory write was refused");
     if (PreferenceFlags::GetFlagArray("k") != flags) Fail("flags do not round trip");
   }
@@ -184,7 +216,7 @@ int JsonRecord(const std::uint8_t* data, std::size_t size) {
 
 int XmlRecord(const std::uint8_t* data, std::size_t size) {
   Quiet();
-  const std::string previous = eng::Platform::DataFolder();
+  const std::string previous = eng::Platform::DataFolderIfSet();
   eng::Platform::SetDataFolder(XmlFolder());
   JsonXmlHelper::WriteFile(XmlFolder() + "/XML/in.xml", Text(data, size));
   Record r;

@@ -25,6 +25,8 @@ const std::vector<NamedTarget>& Targets();
 using FailureHandler = std::function<void(const std::string& what)>;
 void SetFailureHandler(FailureHandler handler);
 void Fail(const std::string& what);
+/// The fuzz programs keep one engine for all inputs of a target that needs one.
+void KeepEnginesAcrossInputs();
 
 int LevelFile(const std::uint8_t* data, std::size_t size);
 int DriverCommand(const std::uint8_t* data, std::size_t size);
