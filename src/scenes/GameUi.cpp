@@ -11,6 +11,7 @@
 #include "race/GameManager.h"
 #include "race/HelpHandler.h"
 #include "race/RaceSoundHook.h"
+#include "race/TapHint.h"
 #include "race/Timer.h"
 #include "scenes/GamePages.h"
 #include "scenes/Popups.h"
@@ -169,6 +170,11 @@ void BuildGameUi(BaseGame::GameManager& gm) {
   GameObject& helpHolder = GameObject::Create("HelpHandler");
   auto& help = helpHolder.AddComponent<race::HelpHandler>();
   BuildTutorialPanels(help, hud);  // switched off
+  // the "TAP!" hint of a race that waits for a tap, switched off
+  auto& tapText = PB::AddText(hud, "TapHint", "TAP!", {0, -640}, {320, 130}, 86, PB::kGold);
+  tapText.SetOutline(true);
+  tapText.gameObject().SetActive(false);
+  helpHolder.AddComponent<race::TapHint>().hint = &tapText.gameObject();
 
   gm._uiHandler = &controller;
   gm._helpHandler = &help;
