@@ -118,6 +118,9 @@ void Player::ResetPlayerAtSafePlace() {
 eng::Routine Player::ResetRoutine() {
   eng::Log::Info("ResetPlayerAtSafePlace");
   co_await eng::WaitSeconds(1);
+  // Not under the pause page: the runner is put back once the race goes on.
+  co_await eng::WaitUntil(
+      [] { return !BaseGame::GameManager::isPause || !BaseGame::GameManager::gameActive; });
   beingReset_ = false;
   SetAnimBool("danger", false);
   if (_ragDolBody) _ragDolBody->SetActive(false);

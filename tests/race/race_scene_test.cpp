@@ -92,6 +92,12 @@ TEST_F(RaceScene, PausedBodiesStayPutAndAFallIsNotLost) {
   EXPECT_TRUE(User().playerActive) << "the fall has not been taken yet";
   BaseGame::GameManager::isPause = false;
   EXPECT_TRUE(RunUntil([] { return !User().playerActive; }, 1)) << "it falls on into the trigger";
+  // paused again while it waits to be put back: it stays where it is until the resume
+  BaseGame::GameManager::isPause = true;
+  const glm::vec3 fallen = User().transform().position();
+  RunUntil([] { return false; }, 2);
+  EXPECT_EQ(User().transform().position(), fallen) << "not put back under the pause page";
+  BaseGame::GameManager::isPause = false;
   const glm::vec3 safe = User()._rHandler->Waypoint(0)->position();
   EXPECT_TRUE(
       RunUntil([&] { return glm::distance(User().transform().position(), safe) < 1e-4f; }, 2))
