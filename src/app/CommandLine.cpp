@@ -80,6 +80,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
       });
   cli.add_option("--width", o.width, "Screen width in pixels")->check(CLI::Range(1, 16384));
   cli.add_option("--height", o.height, "Screen height in pixels")->check(CLI::Range(1, 16384));
+  cli.add_option_function<std::string>(
+         "--quality", [&o](const std::string& text) { o.quality = eng::ParseQuality(text); },
+         "Renderer quality: low, medium or high (default: the stored level, else by the GPU)")
+      ->check([](const std::string& text) {
+        return eng::ParseQuality(text) ? std::string()
+                                       : "Value " + text + " is not low, medium or high";
+      });
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

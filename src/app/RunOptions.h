@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/RenderQuality.h"
+
 namespace app {
 
 struct RunOptions {
@@ -22,6 +24,7 @@ struct RunOptions {
   std::string ads;         // sandbox ad network settings; empty: PD_ADS, else the defaults
   int width = 0;           // screen size in pixels; 0: the loop's default
   int height = 0;
+  std::optional<eng::QualityLevel> quality;  // empty: the stored level, else the driver's
 
   /// Frame length of headless and driven runs.
   static constexpr float kFixedFrame = 1.0f / 60.0f;

@@ -2,6 +2,7 @@
 
 #include "app/Loop.h"
 #include "engine/core/Engine.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Font.h"
 #include "platform/sdl/DesktopLoop.h"
 
@@ -16,6 +17,10 @@ int RunWindowed(eng::Engine& engine, const RunOptions& options) {
   desktop.screenshot = options.screenshot;
   desktop.runFrame = [&engine](float realSeconds) { RunFrame(engine, realSeconds); };
   desktop.afterFrame = [] { return !QuitRequested(); };
+  desktop.quality = eng::KnownQuality(options.quality, eng::Prefs::GetString(eng::kQualityPrefKey));
+  desktop.qualityDetected = [](eng::QualityLevel level) {
+    eng::Prefs::SetString(eng::kQualityPrefKey, eng::QualityName(level));
+  };
   return platform::RunDesktop(engine, desktop);
 }
 

@@ -50,6 +50,9 @@ TEST(CommandLine, BadValuesExitTwoNamingTheValue) {
       {{"--seed", "-1"}, "-1"},
       {{"--input", "/no/such/script.jsonl"}, "/no/such/script.jsonl"},
       {{"--font", "/no/such/font.ttf"}, "/no/such/font.ttf"},
+      {{"--quality", "ultra"}, "ultra"},
+      {{"--quality", "HIGH"}, "HIGH"},
+      {{"--quality"}, "--quality"},
       {{"--no-such-option"}, "--no-such-option"},
       {{"stray"}, "stray"},
   };
@@ -72,6 +75,9 @@ TEST(CommandLine, GoodValuesRunWithTheirOptions) {
   EXPECT_EQ(p.options.height, 1136);
   EXPECT_EQ(p.options.startScene, "Game");
   EXPECT_EQ(p.options.stateOut, "s.json");
+  EXPECT_EQ(p.options.quality, std::nullopt);
+  EXPECT_EQ(Parse({"--quality", "low"}).options.quality, eng::QualityLevel::Low);
+  EXPECT_EQ(Parse({"--quality", "medium"}).options.quality, eng::QualityLevel::Medium);
   // The bounds themselves are allowed.
   EXPECT_EQ(Parse({"--seconds", "0"}).exit, std::nullopt);
   EXPECT_EQ(Parse({"--seconds", "86400"}).exit, std::nullopt);

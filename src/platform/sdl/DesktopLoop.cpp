@@ -25,16 +25,40 @@ void ReportFirstFrame() {
   std::fflush(stdout);
 }
 
+// Without a known level the driver is asked first, through a window without multisampling;
+// a level that wants multisampling then reopens it (only on that first start).
+std::unique_ptr<SdlWindow> OpenWindow(const DesktopOptions& options, eng::QualityLevel& level) {
+  WindowOptions w = options.window;
+  if (options.quality) {
+    level = *options.quality;
+    w.multisample = eng::SettingsFor(level).msaaSamples;
+    return SdlWindow::Create(w);
+  }
+  w.multisample = 0;
+  auto window = SdlWindow::Create(w);
+  if (!window) return nullptr;
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  level = eng::QualityForRenderer(name ? name : "");
+  eng::Log::Info("quality {} for the renderer {}", eng::QualityName(level), name ? name : "?");
+  if (options.qualityDetected) options.qualityDetected(level);
+  w.multisample = eng::SettingsFor(level).msaaSamples;
+  if (w.multisample == 0) return window;
+  window.reset();
+  return SdlWindow::Create(w);
+}
+
 }  // namespace
 
 int RunDesktop(eng::Engine& engine, const DesktopOptions& options) {
-  auto window = SdlWindow::Create(options.window);
+  eng::QualityLevel level = eng::QualityLevel::High;
+  auto window = OpenWindow(options, level);
   if (!window) return 1;
   auto renderer = eng::gl::GlRenderer::Create();
   if (!renderer) {
     eng::Log::Error("the renderer could not start on this OpenGL ES driver");
     return 1;
   }
+  renderer->SetQuality(eng::SettingsFor(level));
   eng::gl::GlRenderer& gl = *renderer;
   auto* system = engine.GetSystem<eng::RenderSystem>();
   if (!system) system = &engine.AddSystem<eng::RenderSystem>();

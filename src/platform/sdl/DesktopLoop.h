@@ -3,8 +3,10 @@
 // minimised, optional stop after some seconds with a PNG screenshot of that frame.
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "engine/render/RenderQuality.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace eng {
@@ -25,6 +27,11 @@ struct DesktopOptions {
   std::function<void(float)> runFrame;
   /// Called after every frame; returning false ends the loop.
   std::function<bool()> afterFrame;
+  /// The renderer quality level; empty: chosen from the GL driver, then told to `qualityDetected`
+  /// so later starts can open the window at that level straight away. The level's
+  /// multisampling replaces `window.multisample`.
+  std::optional<eng::QualityLevel> quality;
+  std::function<void(eng::QualityLevel)> qualityDetected;
 };
 
 /// Runs the engine in a window until it is closed (or `seconds`); the process exit status.

@@ -14,6 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -153,22 +154,26 @@ TEST_F(RenderScene, LitBoxTextAndTheSameBytesTwice) {
             std::filesystem::file_size(dir / "pd_render_b.png"));
 }
 
-TEST_F(RenderScene, ShadowDarkensTheGroundBehindTheBox) {
+TEST_F(RenderScene, ShadowDarkensTheGroundBehindTheBoxAtEveryQuality) {
   eng::Engine engine;
   BuildScene();
   eng::ui::FrameDrawList().clear();
-  eng::Image lit = Draw();
-  // The same scene with shadows off: the ground next to the box gets brighter somewhere.
-  eng::Light::main()->shadows = false;
-  eng::Image flat = Draw();
-  Keep(lit, "shadow_on.png");
-  int darker = 0;
-  for (int y = size_.y / 2; y < size_.y; ++y)
-    for (int x = 0; x < size_.x; ++x) {
-      Rgb s = At(lit, x, y), f = At(flat, x, y);
-      darker += (f.g - s.g) > 25;
-    }
-  EXPECT_GT(darker, 100);
+  for (auto level : {eng::QualityLevel::High, eng::QualityLevel::Medium, eng::QualityLevel::Low}) {
+    renderer_->SetQuality(eng::SettingsFor(level));
+    eng::Light::main()->shadows = true;
+    eng::Image lit = Draw();
+    // The same scene with shadows off: the ground next to the box gets brighter somewhere.
+    eng::Light::main()->shadows = false;
+    eng::Image flat = Draw();
+    if (level == eng::QualityLevel::High) Keep(lit, "shadow_on.png");
+    int darker = 0;
+    for (int y = size_.y / 2; y < size_.y; ++y)
+      for (int x = 0; x < size_.x; ++x) {
+        Rgb s = At(lit, x, y), f = At(flat, x, y);
+        darker += (f.g - s.g) > 25;
+      }
+    EXPECT_GT(darker, 100) << eng::QualityName(level);
+  }
 }
 
 TEST_F(RenderScene, ParticlesDrawAsSoftDotsFacingTheCamera) {

@@ -39,7 +39,7 @@ bool GlRenderer::Init() {
   mu_ = {loc("uViewProj"),      loc("uLightViewProj"), loc("uFlags"),          loc("uSpecular"),
          loc("uToLight"),       loc("uLightColor"),    loc("uShadowStrength"), loc("uAmbientSky"),
          loc("uAmbientGround"), loc("uCameraPos"),     loc("uFogColor"),       loc("uFogRange"),
-         loc("uShadowTexel")};
+         loc("uShadowTexel"),   loc("uShadowTaps")};
   glUseProgram(meshProgram_);
   glUniform1i(loc("uTexture"), 0);
   glUniform1i(loc("uShadowMap"), 1);
@@ -64,6 +64,12 @@ bool GlRenderer::Init() {
   glSamplerParameteri(atlasSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   SetShadowMapSize(shadowSize_);
   return !CheckError("renderer set-up");
+}
+
+void GlRenderer::SetQuality(const QualitySettings& quality) {
+  shadowTaps_ = std::clamp(quality.shadowTaps, 1, 12);
+  fog_ = quality.fog;
+  if (quality.shadowMapSize != shadowSize_) SetShadowMapSize(quality.shadowMapSize);
 }
 
 void GlRenderer::SetShadowMapSize(int texels) {

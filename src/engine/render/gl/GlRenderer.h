@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/image/Sprite.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GpuCache.h"
@@ -46,6 +47,9 @@ class GlRenderer : public FrameRenderer {
   const FrameStats& stats() const { return stats_; }
   /// Side of the square shadow map in texels (0 switches shadows off).
   void SetShadowMapSize(int texels);
+  /// Shadow map size, shadow filter taps and fog of a quality level (multisampling belongs to
+  /// the window).
+  void SetQuality(const QualitySettings& quality);
 
  private:
   struct MeshDraw {
@@ -105,7 +109,7 @@ class GlRenderer : public FrameRenderer {
   struct MeshUniforms {
     GLint viewProj, lightViewProj, flags, specular;
     GLint toLight, lightColor, shadowStrength, ambientSky, ambientGround, cameraPos, fogColor;
-    GLint fogRange, shadowTexel;
+    GLint fogRange, shadowTexel, shadowTaps;
   };
   struct SkyUniforms {
     GLint inverseViewProj, top, horizon, bottom, toLight, sunColor;
@@ -121,6 +125,8 @@ class GlRenderer : public FrameRenderer {
   GLuint meshProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
   GLuint shadowTexture_ = 0, shadowFbo_ = 0, shadowSampler_ = 0;
   int shadowSize_ = 2048;
+  int shadowTaps_ = 12;
+  bool fog_ = true;
   GLuint fontTexture_ = 0;
   std::uint32_t fontVersion_ = 0;
   GLuint atlasSampler_ = 0;

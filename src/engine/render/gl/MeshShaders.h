@@ -55,20 +55,21 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;      // start, end; end <= start: no fog
 uniform vec2 uShadowTexel;   // 1 / map size
+uniform int uShadowTaps;     // 1..12: fewer on cheap quality levels
 out vec4 fragColor;
 
 float ShadowLight() {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // Twelve taps of the hardware-filtered comparison: soft, even edges.
+  // Up to twelve taps of the hardware-filtered comparison: soft, even edges.
   const vec2 taps[12] = vec2[12](
       vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
       vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
       vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
   float lit = 0.0;
-  for (int i = 0; i < 12; ++i)
+  for (int i = 0; i < uShadowTaps; ++i)
     lit += texture(uShadowMap, vec3(p.xy + taps[i] * uShadowTexel * 1.8, p.z));
-  return lit / 12.0;
+  return lit / float(uShadowTaps);
 }
 
 void main() {

@@ -249,10 +249,11 @@ void GlRenderer::BeginMeshes(const View& view, const Sun& sun) {
   glUniform3fv(mu_.ambientGround, 1, glm::value_ptr(ground));
   glUniform3fv(mu_.cameraPos, 1, glm::value_ptr(view.eye));
   glUniform3fv(mu_.fogColor, 1, glm::value_ptr(rs.fogColor));
-  glm::vec2 fog = rs.fog ? glm::vec2(rs.fogStart, rs.fogEnd) : glm::vec2(0.0f);
+  glm::vec2 fog = rs.fog && fog_ ? glm::vec2(rs.fogStart, rs.fogEnd) : glm::vec2(0.0f);
   glUniform2fv(mu_.fogRange, 1, glm::value_ptr(fog));
   float texel = shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
   glUniform2f(mu_.shadowTexel, texel, texel);
+  glUniform1i(mu_.shadowTaps, shadowTaps_);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, sun.shadows ? shadowTexture_ : 0);
   glBindSampler(1, shadowSampler_);

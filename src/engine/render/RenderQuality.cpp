@@ -1,0 +1,56 @@
+#include "engine/render/RenderQuality.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace eng {
+
+QualitySettings SettingsFor(QualityLevel level) {
+  switch (level) {
+    case QualityLevel::Low:
+      return {0, 1024, 4, false};
+    case QualityLevel::Medium:
+      return {2, 1024, 8, true};
+    case QualityLevel::High:
+      break;
+  }
+  return {4, 2048, 12, true};
+}
+
+std::optional<QualityLevel> ParseQuality(std::string_view name) {
+  if (name == "low") return QualityLevel::Low;
+  if (name == "medium") return QualityLevel::Medium;
+  if (name == "high") return QualityLevel::High;
+  return std::nullopt;
+}
+
+const char* QualityName(QualityLevel level) {
+  switch (level) {
+    case QualityLevel::Low:
+      return "low";
+    case QualityLevel::Medium:
+      return "medium";
+    case QualityLevel::High:
+      break;
+  }
+  return "high";
+}
+
+QualityLevel QualityForRenderer(std::string_view glRenderer) {
+  std::string lower(glRenderer);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  // Mesa's CPU rasterisers: multisampling and big shadow maps cost whole frames there.
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    if (lower.find(software) != std::string::npos) return QualityLevel::Low;
+  return QualityLevel::High;
+}
+
+std::optional<QualityLevel> KnownQuality(std::optional<QualityLevel> flag,
+                                         std::string_view stored) {
+  if (flag) return flag;
+  return ParseQuality(stored);
+}
+
+}  // namespace eng
