@@ -157,7 +157,7 @@ eng::Routine GameManager::ShowLCUIRoutine(bool needDelay) {
   if (race::RaceUi* u = ui()) u->FadeOutGame();
   co_await eng::WaitSeconds(0.3);
   race::RaceUi* u = ui();
-  if (u) u->ShowPageFun(2, 0);
+  if (u) u->ShowPageFun(race::RacePage::LevelComplete, 0);
   lcEffects();
   if (u) u->ShowScores();
   const bool bonus = currentLevel && currentLevel->isBonusLevel;
@@ -184,7 +184,7 @@ void GameManager::callratepopup() {
 void GameManager::LevelFail() {
   if (!gameActive || isPause) return;
   gameActive = false;
-  if (race::RaceUi* u = ui()) u->ShowPageFun(1, 3);
+  if (race::RaceUi* u = ui()) u->ShowPageFun(race::RacePage::Fail, 3);
   if (eng::Prefs::GetInt("_vibration", 1) == 1) eng::Platform::Get().Vibrate(200);
 }
 
@@ -210,7 +210,7 @@ void GameManager::BonusLevelComplete() {
     if (auto* c = canvas->GetComponent<eng::ui::Canvas>()) c->SetEnabled(false);
   }
   isPause = true;
-  if (race::RaceUi* u = ui()) u->ShowPageFun(5, 1);
+  if (race::RaceUi* u = ui()) u->ShowPageFun(race::RacePage::BonusComplete, 1);
 }
 
 void GameManager::RemoveKeys() { eng::Prefs::SetInt(GameEnums::keysCollected, 0); }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "race/Layers.h"
 
 namespace race {
 
@@ -13,7 +14,7 @@ class PathHoleCheck : public eng::ComponentT<PathHoleCheck> {
  public:
   eng::Ref<Player> _player;
   int jumped = 0;
-  int _pathLayerMask = 256;
+  int _pathLayerMask = MaskOf(kStepLayer);
   bool isFailed = false;
 
   void OnFixedStep() override;

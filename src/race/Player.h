@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/seq/Routine.h"
+#include "race/Layers.h"
 
 namespace eng {
 class Rigidbody;
@@ -48,10 +49,10 @@ class Player : public eng::ComponentT<Player> {
   float fallMultiplayer = 2.2f;
   float lowJumpMultiplayer = 1.8f;
   bool inAir = false;
-  int _stepLayerMask = 256;
-  int _obstacleLayerMask = 1024;
-  int _dangerLayerMask = 2048;
-  int _obstacleOnlyLayerMask = 4096;
+  int _stepLayerMask = MaskOf(kStepLayer);
+  int _obstacleLayerMask = MaskOf(kObstacleLayer);
+  int _dangerLayerMask = MaskOf(kDangerLayer);
+  int _obstacleOnlyLayerMask = MaskOf(kObstacleOnlyLayer);
   bool isClimbing = false;
   float dist = 0;
   /// Jumps made whose count (`JumpsCount`, 0.05 s later) is still due; the tap counts them at

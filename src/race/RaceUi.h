@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "race/RacePage.h"
+
 namespace race {
 
 /// The buttons of the level-complete page that the finish switches.
@@ -31,7 +33,7 @@ class RaceUi {
   virtual void ShowStoredKeys() = 0;
   virtual void FadeInGame() = 0;
   virtual void FadeOutGame() = 0;
-  virtual void ShowPageFun(int page, float delay) = 0;
+  virtual void ShowPageFun(RacePage page, float delay) = 0;
   virtual void ShowScores() = 0;
   virtual void CollectAKey(int slot) = 0;
   /// Starts the HUD's coin pickup sequence.

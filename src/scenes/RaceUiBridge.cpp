@@ -56,8 +56,8 @@ void RaceUiBridge::FadeOutGame() {
   if (controller) controller->FadeOutGame();
 }
 
-void RaceUiBridge::ShowPageFun(int page, float delay) {
-  if (controller) controller->ShowPage(page, delay);
+void RaceUiBridge::ShowPageFun(race::RacePage page, float delay) {
+  if (controller) controller->ShowPage(race::PageIndex(page), delay);
 }
 
 void RaceUiBridge::ShowScores() {

@@ -24,7 +24,7 @@ class RaceUiBridge : public eng::ComponentT<RaceUiBridge>, public race::RaceUi {
   void ShowStoredKeys() override;
   void FadeInGame() override;
   void FadeOutGame() override;
-  void ShowPageFun(int page, float delay) override;
+  void ShowPageFun(race::RacePage page, float delay) override;
   void ShowScores() override;
   void CollectAKey(int slot) override;
   void CollectCoin() override;

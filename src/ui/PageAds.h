@@ -29,9 +29,9 @@ class PageAds {
   /// player is told that no video is ready.
   static void RequestRewarded(int rewardType);
 
-  /// The ad facade component (it must also derive from PageAds), tested for existence.
-  static inline eng::Ref<eng::Component> facade;
-  /// The facade as PageAds, or null while there is none.
-  static PageAds* Current() { return dynamic_cast<PageAds*>(facade.Get()); }
+  /// The ad facade (a component), tested for existence.
+  static inline eng::Ref<PageAds> facade;
+  /// The facade, or null while there is none.
+  static PageAds* Current() { return facade.Get(); }
   static void ResetState() { facade.Reset(); }
 };

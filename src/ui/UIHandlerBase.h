@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "race/RacePage.h"
 #include "ui/SoundManager.h"
 
 namespace BaseGame {
@@ -108,6 +109,10 @@ class UIHandlerBase : public eng::ComponentT<UIHandlerBase> {
   // --- pages ----------------------------------------------------------------------------------
   /// The page change; start it as a sequence on the controller (ShowPage does).
   eng::Routine ShowPageFun(int index, float _delay);
+  /// The same for a page of the race scene.
+  eng::Routine ShowPageFun(race::RacePage page, float delay) {
+    return ShowPageFun(race::PageIndex(page), delay);
+  }
   void ShowPage(int index, float delay);
   void ShowPage(int index);
   /// isPause on, then the pause page (4). The time scale is not touched.

@@ -27,7 +27,7 @@ eng::Routine UIHandlerBase::ShowRetryPage(int val) {
   if (skipLevel) skipLevel->SetActive(totalFails >= 3 && LevelSelectionHandler::currentLevel >= 2);
   co_await eng::WaitSeconds(val);
   eng::Log::Info("ShowRetryPage ");
-  StartRoutine("ShowPageFun", ShowPageFun(1, 0));
+  StartRoutine("ShowPageFun", ShowPageFun(race::RacePage::Fail, 0));
   ShowFailScores();
   DisableRaceControls();
 }

@@ -57,29 +57,31 @@ eng::Routine UIHandlerBase::CalcFishProgress() {
 
 eng::Routine UIHandlerBase::ShowFishUnlock(bool _action, float _delay) {
   co_await eng::WaitSeconds(_delay);
-  SetPageActive(6, _action);
+  SetPageActive(race::PageIndex(race::RacePage::Store), _action);
 }
 
-void UIHandlerBase::HideFishUnlock() { SetPageActive(6, false); }
+void UIHandlerBase::HideFishUnlock() {
+  SetPageActive(race::PageIndex(race::RacePage::Store), false);
+}
 
 void UIHandlerBase::ShowFishSelection() {
-  StartRoutine("ShowPageFun", ShowPageFun(3, 0));
+  StartRoutine("ShowPageFun", ShowPageFun(race::RacePage::CharacterTryAgain, 0));
   GameManager::gameActive = false;
 }
 
 void UIHandlerBase::ShowFishSelectionFromFishUnlock() {
-  SetPageActive(6, false);
-  SetPageActive(3, true);
+  SetPageActive(race::PageIndex(race::RacePage::Store), false);
+  SetPageActive(race::PageIndex(race::RacePage::CharacterTryAgain), true);
   GameManager::gameActive = false;
 }
 
 void UIHandlerBase::CloseFishSelection() {
   eng::Log::Info("CloseFishSelection {}", showFishUnlockOnLc ? "True" : "False");
   if (showFishUnlockOnLc) {
-    SetPageActive(3, false);
+    SetPageActive(race::PageIndex(race::RacePage::CharacterTryAgain), false);
     showFishUnlockOnLc = false;
   } else {
-    StartRoutine("ShowPageFun", ShowPageFun(0, 0));
+    StartRoutine("ShowPageFun", ShowPageFun(race::RacePage::Hud, 0));
     GameManager::gameActive = true;
   }
   InvokeRepeating(&UIHandlerBase::CheckIngameUiActive, 2, 1);

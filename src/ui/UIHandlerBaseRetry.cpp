@@ -61,7 +61,7 @@ void UIHandlerBase::Fail() {
 
 void UIHandlerBase::OpenTryAgainPage() {
   DisableRaceControlsCanvas();
-  StartRoutine("ShowPageFun", ShowPageFun(3, 0));
+  StartRoutine("ShowPageFun", ShowPageFun(race::RacePage::CharacterTryAgain, 0));
   for (auto& panel : TryAgainTypes)
     if (panel) panel->SetActive(false);
   if (!TryAgainTypes.empty() && TryAgainTypes[0]) TryAgainTypes[0]->SetActive(true);
@@ -73,7 +73,7 @@ void UIHandlerBase::ContinueGame() {
   timerVal = 5;
   ++totalContinues;
   UIHandlerBase* race = UiHandler::Instance ? UiHandler::Instance.Get() : this;
-  race->StartRoutine("ShowPageFun", race->ShowPageFun(0, 0));
+  race->StartRoutine("ShowPageFun", race->ShowPageFun(race::RacePage::Hud, 0));
 }
 
 void UIHandlerBase::VideoContinue() { ContinueGame(); }

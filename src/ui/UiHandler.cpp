@@ -56,7 +56,7 @@ void UiHandler::OnEnable() {
 
 void UiHandler::ShowMenu() {
   UIHandlerBase* target = Instance ? Instance.Get() : this;
-  target->StartRoutine("ShowPageFun", target->ShowPageFun(0, 0.5f));
+  target->StartRoutine("ShowPageFun", target->ShowPageFun(race::RacePage::Hud, 0.5f));
   eng::Time::SetTimeScale(1);
 }
 
@@ -69,16 +69,17 @@ void UiHandler::PauseGame() {
   // A pause page still sliding out (just resumed) would be switched off by its own close once
   // reopened; open it again once that close is done.
   float delay = 0;
-  if (pages.size() > 4 && pages[4])
-    if (const auto* tweened = pages[4]->GetComponent<UIBase>(); tweened && tweened->closing())
+  if (const int pause = race::PageIndex(race::RacePage::Pause);
+      static_cast<int>(pages.size()) > pause && pages[pause])
+    if (const auto* tweened = pages[pause]->GetComponent<UIBase>(); tweened && tweened->closing())
       delay = tweened->CloseTime() + 0.05f;
-  StartRoutine("ShowPageFun", ShowPageFun(4, delay));
+  StartRoutine("ShowPageFun", ShowPageFun(race::RacePage::Pause, delay));
   // After the pages closed: the character page lets the race go when it closes.
   GameManager::isPause = true;
 }
 
 void UiHandler::ResumeGame() {
-  StartRoutine("ShowPageFun", ShowPageFun(0, 0));
+  StartRoutine("ShowPageFun", ShowPageFun(race::RacePage::Hud, 0));
   // During the countdown the race stays held until the countdown itself starts it.
   GameManager* gm = GameManager::Instance.Get();
   GameManager::isPause = gm && gm->countingDown;
@@ -190,7 +191,7 @@ void UiHandler::Call_Upgrade() {
   AdvanceWithLog();
   StartPageIndex = 3;
   UIHandlerBase* target = UIHandlerBase::Instance ? UIHandlerBase::Instance.Get() : this;
-  target->StartRoutine("ShowPageFun", target->ShowPageFun(3, 0.5f));
+  target->StartRoutine("ShowPageFun", target->ShowPageFun(race::RacePage::CharacterTryAgain, 0.5f));
 }
 
 void UiHandler::Call_Upgradelf() {
@@ -229,11 +230,14 @@ void UiHandler::ExitGame() {
 
 void UiHandler::OpenStore(int pageIndex) {
   pageBeforeStore = pageIndex;
-  StartRoutine("ShowPageFun", ShowPageFun(6, 0));
+  StartRoutine("ShowPageFun", ShowPageFun(race::RacePage::Store, 0));
 }
 
 void UiHandler::CloseStore() {
-  StartRoutine("ShowPageFun", ShowPageFun(pageBeforeStore == -1 ? 5 : pageBeforeStore, 0));
+  StartRoutine("ShowPageFun",
+               ShowPageFun(pageBeforeStore == -1 ? race::PageIndex(race::RacePage::BonusComplete)
+                                                 : pageBeforeStore,
+                           0));
 }
 
 void UiHandler::OpenLink(const std::string& _appId) {

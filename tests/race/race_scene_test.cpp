@@ -130,6 +130,21 @@ TEST_F(RaceScene, RevealGrowsAndSnapsPiecesAheadOfTheLeader) {
   fs::remove_all(root, ec);
 }
 
+using RacePlaces = racetest::RaceSceneTest;
+
+TEST_F(RacePlaces, RefreshEveryHalfSecondWithoutATap) {
+  StartRace(3);
+  ASSERT_TRUE(RunUntil([] { return BaseGame::GameManager::gameActive; }, 6));
+  // No tap at all: the places are worked out on the clock, not on input.
+  EXPECT_GE(SecondsUntil([] { return User().rank >= 0; }, 1.0f), 0.0f);
+  for (int round = 0; round < 3; ++round) {
+    User().rank = -1;  // a stale place the next refresh must overwrite
+    const float seconds = SecondsUntil([] { return User().rank >= 0; }, 1.0f);
+    EXPECT_GE(seconds, 0.0f) << "round " << round << ": the place was never refreshed";
+    EXPECT_LE(seconds, 0.5f + 1.0f / 60.0f) << "round " << round;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -177,6 +177,49 @@ void Engine::QueueStart(Component& c) {
   startQueue_.push_back(&c);
 }
 
+bool Engine::WakeComponent(Component& c) {
+  GameObject* obj = c.owner_;
+  if (!obj || !c.Alive()) return obj && obj->activeInHierarchy();
+  if (!c.created_) {
+    c.created_ = true;
+    c.OnCreate();
+    if (!obj->activeInHierarchy()) return false;
+  }
+  if (c.enabled_ && !c.enabledCalled_ && c.Alive()) {
+    c.enabledCalled_ = true;
+    c.OnEnable();
+    if (!c.started_) QueueStart(c);
+  }
+  return obj->activeInHierarchy();
+}
+
+void Engine::SleepComponent(Component& c) {
+  if (!c.enabledCalled_) return;
+  c.enabledCalled_ = false;
+  c.OnDisable();
+}
+
+Engine::TreeWalk::~TreeWalk() {
+  if (--engine_.treeWalkDepth_ > 0 || engine_.runningTreeChanges_) return;
+  engine_.runningTreeChanges_ = true;
+  // A change may switch objects on or off, and a walk it starts may defer more: run until none
+  // is left.
+  for (std::size_t i = 0; i < engine_.deferredTreeChanges_.size(); ++i) {
+    auto change = std::move(engine_.deferredTreeChanges_[i]);
+    change();
+  }
+  engine_.deferredTreeChanges_.clear();
+  engine_.runningTreeChanges_ = false;
+}
+
+void Engine::DeferTreeChange(std::function<void()> change) {
+  if (treeWalkDepth_ == 0) {
+    change();
+    return;
+  }
+  deferredTreeChanges_.push_back(std::move(change));
+}
+
 void Engine::RunStarts() {
   // A start may enable more components; they start in this same pass.
   while (!startQueue_.empty()) {
@@ -246,8 +289,10 @@ void Engine::DestroyNow(GameObject& obj) {
 
 void Engine::FlushDestroys() {
   const double now = Time::time();
-  // Destroying may queue more destroys (from OnDestroy); run until none is due.
-  for (int round = 0; round < 8; ++round) {
+  // Destroying may queue more destroys (from OnDestroy); run until none is due, within reason.
+  constexpr int kRounds = 8;
+  bool settled = false;
+  for (int round = 0; round < kRounds && !settled; ++round) {
     std::vector<Component*> comps;
     comps.swap(destroyComponents_);
     for (Component* c : comps) {
@@ -257,10 +302,7 @@ void Engine::FlushDestroys() {
       if (owner && owner->Alive())
         for (auto& p : owner->components_) found = found || p.get() == c;
       if (!found || !c->Alive()) continue;
-      if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
-        c->OnDisable();
-      }
+      SleepComponent(*c);
       NotifyDestroyed(*c);
       c->MarkDestroyed();
       std::erase_if(owner->components_, [c](auto& p) { return p.get() == c; });
@@ -278,11 +320,18 @@ void Engine::FlushDestroys() {
     }
     for (auto& d : due)
       if (d.life->alive) DestroyNow(*d.obj);
-    if (destroyComponents_.empty() &&
-        std::none_of(destroyObjects_.begin(), destroyObjects_.end(),
-                     [now](auto& d) { return d.due <= now && d.life->alive; }))
-      break;
+    settled = destroyComponents_.empty() &&
+              std::none_of(destroyObjects_.begin(), destroyObjects_.end(),
+                           [now](auto& d) { return d.due <= now && d.life->alive; });
   }
+  if (!settled)
+    Log::Error(
+        "destroy: still {} components and objects due after {} rounds (each destroy "
+        "queues another); the rest waits for the next flush",
+        destroyComponents_.size() +
+            std::count_if(destroyObjects_.begin(), destroyObjects_.end(),
+                          [now](auto& d) { return d.due <= now && d.life->alive; }),
+        kRounds);
   CompactBehaviours();
 }
 

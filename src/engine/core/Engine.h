@@ -104,6 +104,28 @@ class Engine {
   void UnregisterBehaviour(Component& c);
   void QueueStart(Component& c);
   void NotifyDestroyed(Component& c);
+  /// The lifecycle steps of a component whose object is active, each at most once: created, then
+  /// (while its enabled flag is on) enabled and queued for its first frame. False when one of
+  /// the calls switched the object off again.
+  bool WakeComponent(Component& c);
+  /// Calls disabled on a component whose enabled ran last.
+  void SleepComponent(Component& c);
+
+  /// While an object tree is being switched on or off, changes to its shape (a new parent) wait
+  /// until the outermost switch has finished, so the walk visits every object once.
+  class TreeWalk {
+   public:
+    explicit TreeWalk(Engine& engine) : engine_(engine) { ++engine_.treeWalkDepth_; }
+    ~TreeWalk();
+    TreeWalk(const TreeWalk&) = delete;
+    TreeWalk& operator=(const TreeWalk&) = delete;
+
+   private:
+    Engine& engine_;
+  };
+  bool inTreeWalk() const { return treeWalkDepth_ > 0; }
+  /// Runs `change` once no tree walk is under way (at once when none is).
+  void DeferTreeChange(std::function<void()> change);
 
  private:
   struct AppEvent {
@@ -158,6 +180,9 @@ class Engine {
   bool paused_ = false;
   bool quitRequested_ = false;
   bool covered_ = false;
+  int treeWalkDepth_ = 0;
+  bool runningTreeChanges_ = false;
+  std::vector<std::function<void()>> deferredTreeChanges_;
 };
 
 }  // namespace eng

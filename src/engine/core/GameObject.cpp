@@ -117,20 +117,10 @@ void GameObject::RefreshActive(bool parentActive) {
 
 void GameObject::Activate() {
   Engine& engine = Engine::Current();
+  Engine::TreeWalk walk(engine);
   for (std::size_t i = 0; i < components_.size(); ++i) {
     if (!activeInHierarchy_) return;  // a call switched us off again
-    Component* c = components_[i].get();
-    if (!c->Alive()) continue;
-    if (!c->created_) {
-      c->created_ = true;
-      c->OnCreate();
-    }
-    if (!activeInHierarchy_) return;
-    if (c->enabled_ && !c->enabledCalled_) {
-      c->enabledCalled_ = true;
-      c->OnEnable();
-      if (!c->started_) engine.QueueStart(*c);
-    }
+    if (!engine.WakeComponent(*components_[i])) return;
   }
   for (std::size_t i = 0; i < children_.size(); ++i) {
     if (!activeInHierarchy_) return;
@@ -140,12 +130,10 @@ void GameObject::Activate() {
 
 void GameObject::Deactivate() {
   Engine& engine = Engine::Current();
+  Engine::TreeWalk walk(engine);
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
-    if (c->enabledCalled_) {
-      c->enabledCalled_ = false;
-      c->OnDisable();
-    }
+    engine.SleepComponent(*c);
     engine.scheduler().StopAll(*c);
   }
   for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(false);
@@ -159,29 +147,18 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Engine& engine = Engine::Current();
   engine.RegisterBehaviour(*raw);
   if (!activeInHierarchy_) return;
-  raw->created_ = true;
-  raw->OnCreate();
-  if (activeInHierarchy_ && raw->enabled_ && !raw->enabledCalled_ && raw->Alive()) {
-    raw->enabledCalled_ = true;
-    raw->OnEnable();
-    engine.QueueStart(*raw);
-  }
+  Engine::TreeWalk walk(engine);
+  engine.WakeComponent(*raw);
 }
 
 void GameObject::ComponentEnabledChanged(Component& c) {
   if (!activeInHierarchy_ || !c.Alive()) return;
-  if (c.enabled_ && !c.enabledCalled_) {
-    if (!c.created_) {
-      c.created_ = true;
-      c.OnCreate();
-    }
-    c.enabledCalled_ = true;
-    c.OnEnable();
-    if (!c.started_) Engine::Current().QueueStart(c);
-  } else if (!c.enabled_ && c.enabledCalled_) {
-    c.enabledCalled_ = false;
-    c.OnDisable();
-  }
+  Engine& engine = Engine::Current();
+  Engine::TreeWalk walk(engine);
+  if (c.enabled_)
+    engine.WakeComponent(c);
+  else
+    engine.SleepComponent(c);
 }
 
 void GameObject::CollectComponents(std::vector<Component*>& out) {
@@ -195,6 +172,16 @@ void GameObject::SetSceneRecursive(Scene* scene) {
 }
 
 void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
+  Engine& engine = Engine::Current();
+  if (engine.inTreeWalk()) {
+    // Moving an object while a tree is being switched on or off would make the walk skip or
+    // repeat objects; the move waits for the walk to end.
+    engine.DeferTreeChange([this, life = Life(), newParent,
+                            parentLife = newParent ? newParent->Life() : nullptr, keepWorld] {
+      if (life->alive && (!parentLife || parentLife->alive)) SetParent(newParent, keepWorld);
+    });
+    return;
+  }
   if (newParent == parent_) return;
   for (GameObject* p = newParent; p; p = p->parent_)
     if (p == this) {

@@ -1,9 +1,11 @@
 #pragma once
 // Ref<T>: a non-owning reference to a GameObject or Component that tests false once its target is
-// destroyed. Refs copied while an object tree is instantiated are re-aimed at the copy.
+// destroyed. Refs copied while an object tree is instantiated are re-aimed at the copy. T may also
+// be an interface that a component implements (Ref<PageAds>): the Ref then holds the component.
 
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -78,16 +80,40 @@ class Ref : public RefBase {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* target) : RefBase(static_cast<Object*>(target)) {}
+  /// An object, or a component that implements the interface T.
+  template <class U,
+            class = std::enable_if_t<std::is_convertible_v<U*, T*> && std::is_base_of_v<Object, U>>>
+  Ref(U* target) : RefBase(static_cast<Object*>(target)) {
+    if constexpr (!std::is_base_of_v<Object, T>) Remember(static_cast<Object*>(target), target);
+  }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : RefBase(other) {}
 
   /// The target, or null once it is destroyed.
-  T* Get() const { return static_cast<T*>(RawObject()); }
+  T* Get() const {
+    Object* o = RawObject();
+    if constexpr (std::is_base_of_v<Object, T>) {
+      return static_cast<T*>(o);
+    } else {
+      // The interface pointer is looked up once per target (a copy made by Instantiate is a new
+      // target), not on every call.
+      if (o != castFor_) Remember(o, o ? dynamic_cast<T*>(o) : nullptr);
+      return typed_;
+    }
+  }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   bool operator==(const T* other) const { return Get() == other; }
   bool operator==(const Ref& other) const { return Get() == other.Get(); }
+
+ private:
+  void Remember(Object* o, T* typed) const {
+    castFor_ = o;
+    typed_ = typed;
+  }
+  // Only used when T is an interface rather than an engine object.
+  mutable Object* castFor_ = nullptr;
+  mutable T* typed_ = nullptr;
 };
 
 inline void CloneContext::Forget(RefBase* ref) {

@@ -28,12 +28,10 @@ class AdNetworkController {
   virtual bool IsBannerVisible() const = 0;
   virtual bool AdsDisabled() const = 0;
 
-  /// The controller component (it must also derive from AdNetworkController).
-  static inline eng::Ref<eng::Component> instance;
+  /// The controller (a component).
+  static inline eng::Ref<AdNetworkController> instance;
   /// The controller, or null while there is none.
-  static AdNetworkController* Current() {
-    return dynamic_cast<AdNetworkController*>(instance.Get());
-  }
+  static AdNetworkController* Current() { return instance.Get(); }
   static void ResetState() { instance.Reset(); }
 };
 
@@ -48,8 +46,8 @@ class ServiceOverlay {
   virtual void ShowMoreGames() = 0;
   virtual void ShowToastMsg(const std::string& msg) = 0;
 
-  /// The overlay component (it must also derive from ServiceOverlay).
-  static inline eng::Ref<eng::Component> instance;
-  static ServiceOverlay* Current() { return dynamic_cast<ServiceOverlay*>(instance.Get()); }
+  /// The overlay (a component).
+  static inline eng::Ref<ServiceOverlay> instance;
+  static ServiceOverlay* Current() { return instance.Get(); }
   static void ResetState() { instance.Reset(); }
 };

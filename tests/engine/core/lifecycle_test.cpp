@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
+#include "engine/core/Log.h"
 
 using test::Journal;
 using test::Recorder;
@@ -110,4 +111,76 @@ TEST(Lifecycle, DestroyingAComponentKeepsItsObject) {
   EXPECT_FALSE(ref);
   EXPECT_EQ(obj.GetComponent<Recorder>(), nullptr);
   EXPECT_TRUE(obj.Alive());
+}
+
+namespace {
+// Moves its own object under `to` when enabled (or when disabled): a tree change made while the
+// tree is being switched.
+class Mover : public eng::ComponentT<Mover> {
+ public:
+  Mover() = default;
+  Mover(test::Journal* j, std::string tag, eng::GameObject* to, bool onEnable)
+      : j_(j), tag_(std::move(tag)), to_(to), onEnable_(onEnable) {}
+  void OnEnable() override { Note("enabled", onEnable_); }
+  void OnDisable() override { Note("disabled", !onEnable_); }
+
+ private:
+  void Note(const char* what, bool move) {
+    j_->push_back(tag_ + ":" + what);
+    if (move) gameObject().SetParent(to_);
+  }
+  test::Journal* j_ = nullptr;
+  std::string tag_;
+  eng::GameObject* to_ = nullptr;
+  bool onEnable_ = true;
+};
+
+// Every time it is destroyed it makes another of itself and destroys that.
+class Chain : public eng::ComponentT<Chain> {
+ public:
+  void OnDestroy() override {
+    eng::Destroy(&eng::GameObject::Create("next").AddComponent<Chain>().gameObject());
+  }
+};
+}  // namespace
+
+TEST(Lifecycle, AnObjectMovedWhileItsTreeIsSwitchedLetsTheWalkVisitEverySibling) {
+  for (const bool switchOn : {true, false}) {
+    SCOPED_TRACE(switchOn ? "switching on" : "switching off");
+    eng::Engine engine;
+    Journal j;
+    auto& other = eng::GameObject::Create("other");
+    auto& parent = eng::GameObject::Create("p");
+    auto& first = eng::GameObject::Create("a", &parent);
+    auto& second = eng::GameObject::Create("b", &parent);
+    auto& third = eng::GameObject::Create("c", &parent);
+    if (switchOn) parent.SetActive(false);
+    first.AddComponent<Mover>(&j, "a", &other, switchOn);
+    second.AddComponent<Recorder>(&j, "b").recordFrames = false;
+    third.AddComponent<Recorder>(&j, "c").recordFrames = false;
+    j.clear();
+
+    parent.SetActive(switchOn);
+    // Switched off, `a` comes back on under the active `other` once the walk is over.
+    const Journal expected =
+        switchOn ? Journal{"a:enabled", "b:created", "b:enabled", "c:created", "c:enabled"}
+                 : Journal{"a:disabled", "b:disabled", "c:disabled", "a:enabled"};
+    EXPECT_EQ(j, expected) << "every child is visited once";
+    EXPECT_EQ(first.parent(), &other) << "the move is made once the walk has ended";
+    EXPECT_EQ(parent.children().size(), 2u);
+  }
+}
+
+TEST(Lifecycle, ADestroyChainThatNeverSettlesIsLoggedAndLeftForLater) {
+  eng::Engine engine;
+  std::vector<std::string> errors;
+  const int listener = eng::Log::AddListener([&](eng::LogLevel level, std::string_view line) {
+    if (level == eng::LogLevel::Error) errors.emplace_back(line);
+  });
+  eng::Destroy(&eng::GameObject::Create("first").AddComponent<Chain>().gameObject());
+  engine.Frame(0.02f);
+  eng::Log::RemoveListener(listener);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.front().find("rounds"), std::string::npos) << errors.front();
+  EXPECT_GE(engine.ObjectCount(), 1u) << "the rest waits for the next flush";
 }

@@ -137,5 +137,36 @@ TEST_F(Events, IgnoringLayersLaterEndsTouchingPairs) {
   EXPECT_LT(body.transform().position().y, 0.0f);  // it fell through
 }
 
+// Which way round a pair is named, and which object is on which layer, makes no difference.
+struct LayerPairCase {
+  int ignoreA, ignoreB;  // the pair as passed to IgnoreLayerCollision
+  int bodyLayer, groundLayer;
+};
+
+class IgnoredLayerPair : public PhysicsFixture,
+                         public ::testing::WithParamInterface<LayerPairCase> {};
+
+TEST_P(IgnoredLayerPair, WorksBothWaysRound) {
+  const LayerPairCase c = GetParam();
+  eng::Physics::IgnoreLayerCollision(c.ignoreA, c.ignoreB);
+  EXPECT_TRUE(eng::Physics::GetIgnoreLayerCollision(8, 9));
+  EXPECT_TRUE(eng::Physics::GetIgnoreLayerCollision(9, 8));
+  EXPECT_FALSE(eng::Physics::GetIgnoreLayerCollision(8, 8));
+  Box("Ground", Vec3(0, -0.5f, 0), Vec3(10, 1, 10), c.groundLayer);
+  eng::Rigidbody& body = CapsuleBody("Body", Vec3(0, 1.5f, 0), c.bodyLayer);
+  auto& log = body.gameObject().AddComponent<EventLog>();
+  Steps(40);
+  EXPECT_TRUE(log.events.empty());
+  EXPECT_LT(body.transform().position().y, 0.0f) << "it fell through the ground";
+
+  eng::Physics::IgnoreLayerCollision(c.ignoreB, c.ignoreA, false);  // named the other way round
+  EXPECT_FALSE(eng::Physics::GetIgnoreLayerCollision(8, 9));
+  EXPECT_FALSE(eng::Physics::GetIgnoreLayerCollision(9, 8));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, IgnoredLayerPair,
+                         ::testing::Values(LayerPairCase{8, 9, 9, 8}, LayerPairCase{9, 8, 9, 8},
+                                           LayerPairCase{8, 9, 8, 9}, LayerPairCase{9, 8, 8, 9}));
+
 }  // namespace
 }  // namespace physics_test

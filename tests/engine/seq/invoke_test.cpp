@@ -64,3 +64,14 @@ TEST(Invoke, CallsDieWithTheirComponent) {
   for (int i = 0; i < 10; ++i) engine.Frame(0.02f);  // would crash under ASan if it ran
   EXPECT_EQ(engine.ObjectCount(), 0u);
 }
+
+TEST(Invoke, RepeatingCallAfterALongFrameFiresOnceAndKeepsItsRate) {
+  eng::Engine engine;
+  auto& c = eng::GameObject::Create("c").AddComponent<Caller>();
+  c.InvokeRepeating(&Caller::Repeat, 0.05f, 0.05f);
+  engine.Frame(eng::Time::kMaxFrame);  // a hitch: six periods pass in one frame
+  EXPECT_EQ(c.repeat, 1) << "missed repeats are not made up in a burst";
+  for (int i = 0; i < 10; ++i) engine.Frame(0.02f);  // 0.2 s more
+  EXPECT_GE(c.repeat, 4);
+  EXPECT_LE(c.repeat, 5);
+}

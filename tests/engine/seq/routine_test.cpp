@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/seq/Routine.h"
@@ -121,4 +125,29 @@ TEST_F(SeqFixture, InactiveObjectCannotStartASequence) {
   obj.SetActive(false);
   EXPECT_EQ(seq.StartRoutine("W", seq.WaitThenNote()), 0u);
   EXPECT_TRUE(seq.log.empty());
+}
+
+namespace {
+// Starts a zero-second wait from inside its own per-frame call on one chosen frame.
+class UpdateStarter : public eng::ComponentT<UpdateStarter> {
+ public:
+  std::uint64_t startOnFrame = 0;
+  std::vector<std::string> log;
+  void OnUpdate() override {
+    if (eng::Time::frameCount() == startOnFrame) StartRoutine("ZeroWait", ZeroWait());
+  }
+  eng::Routine ZeroWait() {
+    log.push_back("start@" + std::to_string(eng::Time::frameCount()));
+    co_await eng::WaitSeconds(0);
+    log.push_back("resumed@" + std::to_string(eng::Time::frameCount()));
+  }
+};
+}  // namespace
+
+TEST(RoutineTiming, ZeroWaitStartedInsideAnUpdateResumesOnTheNextFrame) {
+  eng::Engine engine;
+  auto& starter = eng::GameObject::Create("u").AddComponent<UpdateStarter>();
+  starter.startOnFrame = 2;
+  for (int i = 0; i < 4; ++i) engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(starter.log, (std::vector<std::string>{"start@2", "resumed@3"}));
 }
