@@ -13,21 +13,14 @@
 #include "engine/platform/Toasts.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/DesktopServices.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "pd_platform_XXXXXX").string();
-    path = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
+struct TempDir : test::TempDir {
+  TempDir() : test::TempDir("pd_platform_") {}
 };
 
 eng::NotificationChannel Channel(const std::string& id) {

@@ -12,6 +12,7 @@
 #include "engine/platform.h"
 #include "progress/JsonXmlHelper.h"
 #include "progress/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -46,20 +47,11 @@ struct Settings {
                                             data::Field{"inner", &Settings::inner}};
 };
 
-struct TempFolder {
-  fs::path path;
-  std::string previous;
-  TempFolder() {
-    std::string tmpl = (fs::temp_directory_path() / "pd_data_XXXXXX").string();
-    path = mkdtemp(tmpl.data());
-    previous = eng::Platform::DataFolderIfSet();
-    eng::Platform::SetDataFolder(path.string());
-  }
-  ~TempFolder() {
-    eng::Platform::SetDataFolder(previous);
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
+// A temporary folder that is the data folder while it lives.
+struct TempFolder : test::TempDir {
+  std::string previous = eng::Platform::DataFolderIfSet();
+  TempFolder() : test::TempDir("pd_data_") { eng::Platform::SetDataFolder(path.string()); }
+  ~TempFolder() { eng::Platform::SetDataFolder(previous); }
 };
 }  // namespace
 

@@ -8,12 +8,13 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "support/EngineFixture.h"
 #include "ui/UIBase.h"
 
 using BaseGame::UIBase;
 
 namespace {
-class UIBaseTest : public ::testing::Test {
+class UIBaseTest : public test::EngineFixture {
  protected:
   UIBaseTest() {
     page = &eng::GameObject::Create("Page");
@@ -28,14 +29,11 @@ class UIBaseTest : public ::testing::Test {
     return obj.transform();
   }
   /// Runs frames of 1/100 s for `seconds` of game time.
-  void Run(float seconds) {
-    for (int i = 0, n = static_cast<int>(seconds * 100 + 0.5f); i < n; ++i) engine.Frame(0.01f);
-  }
+  void Run(float seconds) { RunSeconds(seconds, 0.01f); }
   static float Alpha(eng::Transform& t) {
     return t.gameObject().GetComponent<eng::ui::Image>()->color().a;
   }
 
-  eng::Engine engine;
   eng::GameObject* page = nullptr;
   UIBase* ui = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ std::shared_ptr<AnimatorController> Small() {
   return c;
 }
 
-class AnimatorTest : public ::testing::Test {
+class AnimatorTest : public test::EngineFixture {
  protected:
   void SetUp() override {
     root = &eng::GameObject::Create("runner");
@@ -66,11 +67,7 @@ class AnimatorTest : public ::testing::Test {
     anim = &root->AddComponent<eng::Animator>(Small());
   }
   void TearDown() override { eng::Time::SetTimeScale(1); }
-  void Run(float seconds) {
-    int frames = static_cast<int>(seconds * 60.0f + 0.5f);
-    for (int i = 0; i < frames; ++i) engine.Frame(1.0f / 60.0f);
-  }
-  eng::Engine engine;
+  void Run(float seconds) { RunSeconds(seconds); }
   eng::GameObject* root = nullptr;
   eng::Transform* arm = nullptr;
   eng::Transform* body = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ float DegreesFrom(const eng::Transform& t, const Vec3& euler) {
   return glm::degrees(2.0f * std::acos(std::min(1.0f, d)));
 }
 
-class RunnerTest : public ::testing::Test {
+class RunnerTest : public test::EngineFixture {
  protected:
   void SetUp() override {
     warnings = eng::Log::AddListener([this](eng::LogLevel l, std::string_view line) {
@@ -57,13 +58,9 @@ class RunnerTest : public ::testing::Test {
     eng::Log::RemoveListener(warnings);
     EXPECT_TRUE(problems.empty()) << problems.front();
   }
-  void Run(float seconds) {
-    int frames = static_cast<int>(seconds * 60.0f + 0.5f);
-    for (int i = 0; i < frames; ++i) engine.Frame(1.0f / 60.0f);
-  }
+  void Run(float seconds) { RunSeconds(seconds); }
   eng::Transform& Part(const char* path) { return *model->transform().Find(path); }
 
-  eng::Engine engine;
   eng::GameObject* model = nullptr;
   eng::RunnerRig rig;
   eng::Animator* anim = nullptr;
@@ -164,13 +161,9 @@ TEST_F(RunnerTest, PodiumPosesReadAsWinningAndLosing) {
   EXPECT_LT(std::abs(Euler(Part(P::kArmR)).z), 10.0f) << "arms back down";
 }
 
-class WidgetTest : public ::testing::Test {
+class WidgetTest : public test::EngineFixture {
  protected:
-  void Run(float seconds) {
-    int frames = static_cast<int>(seconds * 60.0f + 0.5f);
-    for (int i = 0; i < frames; ++i) engine.Frame(1.0f / 60.0f);
-  }
-  eng::Engine engine;
+  void Run(float seconds) { RunSeconds(seconds); }
 };
 
 TEST_F(WidgetTest, FadeScreenFadesInOnEnableAndOutOnTrigger) {

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ eng::AudioClip Tone(float seconds) {
       "tone", std::vector<float>(static_cast<std::size_t>(seconds * 1000), 0.1f), 1000, 1);
 }
 
-class AudioSourceTest : public ::testing::Test {
+class AudioSourceTest : public test::EngineFixture {
  protected:
   AudioSourceTest() {
     auto backend = std::make_unique<eng::NullAudioBackend>();
@@ -33,12 +34,8 @@ class AudioSourceTest : public ::testing::Test {
     eng::AudioListener::SetPause(false);
   }
   // Runs frames until `seconds` of real time have passed.
-  void Run(float seconds) {
-    for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i)
-      engine.Frame(kFrame);
-  }
+  void Run(float seconds) { RunSeconds(seconds, kFrame); }
 
-  eng::Engine engine;
   eng::NullAudioBackend* null = nullptr;
   eng::AudioSource* source = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "support/EngineFixture.h"
 
 namespace test {
 
@@ -36,10 +37,5 @@ class Recorder : public eng::ComponentT<Recorder> {
   Journal* journal_ = nullptr;
   std::string tag_;
 };
-
-/// Runs `n` frames of one fixed step each (0.02 s of real time).
-inline void Frames(eng::Engine& engine, int n, float seconds = 0.02f) {
-  for (int i = 0; i < n; ++i) engine.Frame(seconds);
-}
 
 }  // namespace test

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/time/Time.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -22,13 +23,10 @@ eng::ParticleSettings Burst(int count, float lifetime) {
   return s;
 }
 
-class ParticleTest : public ::testing::Test {
+class ParticleTest : public test::EngineFixture {
  protected:
   ~ParticleTest() override { eng::Time::SetTimeScale(1); }
-  void Run(int frames) {
-    for (int i = 0; i < frames; ++i) engine.Frame(kFrame);
-  }
-  eng::Engine engine;
+  void Run(int frames) { Frames(frames, kFrame); }
 };
 
 TEST_F(ParticleTest, BurstEmitsAtOnceAndParticlesDieAtTheirLifetime) {

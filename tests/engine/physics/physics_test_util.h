@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
+#include "support/EngineFixture.h"
 
 namespace physics_test {
 
@@ -42,15 +43,12 @@ class EventLog : public eng::ComponentT<EventLog> {
   }
 };
 
-class PhysicsFixture : public ::testing::Test {
+class PhysicsFixture : public test::EngineFixture {
  protected:
-  eng::Engine engine;
   eng::PhysicsSystem& physics = engine.AddSystem<eng::PhysicsSystem>();
 
   /// Runs frames of one fixed step each.
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) engine.Frame(eng::Time::kFixedStep);
-  }
+  void Steps(int n) { Frames(n); }
 
   static eng::GameObject& Box(const std::string& name, Vec3 pos, Vec3 size, int layer = 0,
                               bool trigger = false, eng::GameObject* parent = nullptr) {

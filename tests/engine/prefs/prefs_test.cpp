@@ -16,23 +16,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using eng::Prefs;
 
 namespace {
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "pd_prefs_XXXXXX").string();
-    path = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    Prefs::Close();
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
+// The store is closed before its folder goes.
+struct TempDir : test::TempDir {
+  TempDir() : test::TempDir("pd_prefs_") {}
+  ~TempDir() { Prefs::Close(); }
   fs::path db() const { return path / "prefs.db"; }
 };
 

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/seq/Routine.h"
 #include "engine/time/Time.h"
+#include "support/EngineFixture.h"
 
 namespace {
 class Seq : public eng::ComponentT<Seq> {
@@ -43,13 +44,9 @@ class Seq : public eng::ComponentT<Seq> {
   bool flag = false;
 };
 
-struct SeqFixture : ::testing::Test {
-  eng::Engine engine;
+struct SeqFixture : test::EngineFixture {
   eng::GameObject& obj = eng::GameObject::Create("s");
   Seq& seq = obj.AddComponent<Seq>();
-  void Frames(int n, float dt = 0.02f) {
-    for (int i = 0; i < n; ++i) engine.Frame(dt);
-  }
 };
 }  // namespace
 

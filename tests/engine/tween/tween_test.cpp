@@ -11,6 +11,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenSystem.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -25,17 +26,13 @@ class FakeImage : public eng::ComponentT<FakeImage>, public eng::AlphaTarget {
   float alpha = 1;
 };
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public test::EngineFixture {
  protected:
   void SetUp() override { engine.AddSystem<eng::TweenSystem>(); }
   void TearDown() override { eng::Time::SetTimeScale(1); }
   // Whole frames of 1/60 s.
-  void Run(float seconds) {
-    int frames = static_cast<int>(seconds * 60.0f + 0.5f);
-    for (int i = 0; i < frames; ++i) engine.Frame(1.0f / 60.0f);
-  }
+  void Run(float seconds) { RunSeconds(seconds); }
   eng::Transform& Make(const char* name) { return eng::GameObject::Create(name).transform(); }
-  eng::Engine engine;
 };
 
 TEST_F(TweenTest, DelayHoldsTheStartThenLandsExactlyOnTime) {
