@@ -1,5 +1,6 @@
 #include "support/ClassWideState.h"
 
+#include "app/Loop.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "progress/CharacterUnlocks.h"
@@ -31,6 +32,10 @@ void ResetClassWideState() {
   eng::EngineContext::ResetDetached();
   // Tests read log lines through listeners; keep the console quiet.
   eng::Log::SetConsoleEnabled(false);
+  // The program's quit request and scripted input (a test that quit the game must not end the
+  // next one's run).
+  app::ResetQuitRequest();
+  app::SetScript(nullptr);
 
   LevelSelectionHandler::ResetState();
   StoreManager::ResetState();
