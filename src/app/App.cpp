@@ -21,6 +21,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Random.h"
 #include "scenes/Scenes.h"
+#include "services/ServiceSettings.h"
 
 namespace app {
 
@@ -69,6 +70,7 @@ std::optional<std::string> StartSceneName(const eng::Engine& engine, const RunOp
 }
 
 int Play(const RunOptions& o) {
+  if (!o.serviceBase.empty()) ServiceSettings::SetServiceBase(o.serviceBase, true);
   InstallPlatformServices(o);
   eng::Engine engine;
   InstallEngineSystems(engine, o);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/net/WebRequest.h"
 #include "engine/platform.h"
 #include "platform/sandbox/SandboxAdConfig.h"
 
@@ -77,6 +78,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
       ->check([](const std::string& text) {
         std::string error;
         return platform::SandboxAdConfig::Parse(text, error) ? std::string() : error;
+      });
+  cli.add_option("--service-base", o.serviceBase,
+                 "Base address of the publisher server (https, or http to this machine)")
+      ->check([](const std::string& url) {
+        return eng::IsPermittedRequestUrl(url) ? std::string()
+                                               : "needs https, or http to this machine";
       });
   cli.add_option("--width", o.width, "Screen width in pixels")->check(CLI::Range(1, 16384));
   cli.add_option("--height", o.height, "Screen height in pixels")->check(CLI::Range(1, 16384));

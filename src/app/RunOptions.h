@@ -18,11 +18,12 @@ struct RunOptions {
   std::string stateOut;               // JSON dump of the final state
   std::string screenshot;             // picture of the last frame (needs a window)
   std::string logFile;
-  bool drive = false;      // JSON commands on stdin, replies on stdout
-  std::string fontFile;    // empty: found through fontconfig
-  std::string startScene;  // empty: build position 0; else a scene name or position
-  std::string ads;         // sandbox ad network settings; empty: PD_ADS, else the defaults
-  int width = 0;           // screen size in pixels; 0: the loop's default
+  bool drive = false;       // JSON commands on stdin, replies on stdout
+  std::string fontFile;     // empty: found through fontconfig
+  std::string startScene;   // empty: build position 0; else a scene name or position
+  std::string ads;          // sandbox ad network settings; empty: PD_ADS, else the defaults
+  std::string serviceBase;  // publisher server base; empty: none, the game runs on defaults
+  int width = 0;            // screen size in pixels; 0: the loop's default
   int height = 0;
   std::optional<eng::QualityLevel> quality;  // empty: the stored level, else the driver's
 

@@ -19,7 +19,9 @@
 #include "scenes/FlowScenes.h"
 #include "scenes/PageParts.h"
 #include "scenes/Popups.h"
+#include "scenes/PublisherServices.h"
 #include "services/ads/AdManager.h"
+#include "services/publisher/QorShare.h"
 #include "ui/BackKey.h"
 #include "ui/GameAudio.h"
 #include "ui/PageBuilder.h"
@@ -108,11 +110,21 @@ GameObject& BuildMainPage(GameObject& canvas, UIHandlerBase& c) {
     if (ref) ref->OpenSettings();
   });
 
-  Animate(page, {.top = {&logo},
-                 .bottom = {&levelPill, &play.gameObject(), &levels.gameObject()},
-                 .fade = {&wallet},
-                 .scale = {&podium},
-                 .buttons = {&play, &levels, &soundOn, &soundOff, &rate, &settings}});
+  // Sharing the game: the phone's share sheet (desktop: the text goes to the clipboard).
+  auto& share = PB::AddIconButton(page, "ShareBtn", SpriteShape::Arrow, {0, 0}, 130, PB::kGreen);
+  PB::Place(share.gameObject(), {0, 0}, {270, 130}, {130, 130});
+  Bind(share, [] { QorShare::OnShareNative(); });
+
+  auto& more = IconLabelButton(page, "MoreGamesBtn", "MORE GAMES", SpriteShape::Heart, {40, -860},
+                               {440, 110}, PB::kPink);
+  Bind(more, [] { OpenMoreGames(); });
+
+  Animate(page,
+          {.top = {&logo},
+           .bottom = {&levelPill, &play.gameObject(), &levels.gameObject(), &more.gameObject()},
+           .fade = {&wallet},
+           .scale = {&podium},
+           .buttons = {&play, &levels, &soundOn, &soundOff, &rate, &settings, &share, &more}});
   return page;
 }
 

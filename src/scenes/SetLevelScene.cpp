@@ -17,6 +17,7 @@
 #include "scenes/Backdrop.h"
 #include "scenes/FlowScenes.h"
 #include "scenes/PageParts.h"
+#include "scenes/PublisherServices.h"
 #include "services/ServiceSettings.h"
 #include "ui/BackKey.h"
 #include "ui/PageBuilder.h"
@@ -167,6 +168,9 @@ void BuildSetLevelScene(eng::Scene&) {
   // The publisher's other games.
   GameObject& more = PB::Card(canvas, "MoreGames", {0, -760}, {960, 230}, kPanel);
   PB::AddText(more, "Title", "MORE GAMES", {-250, 0}, {400, 80}, 54, kPanelInk);
+  // The whole title side of the card opens the page of all the publisher's games.
+  auto& all = PB::AddButton(more, "AllGamesBtn", "", {-250, 0}, {420, 200}, glm::vec4(0));
+  Bind(all, [] { OpenMoreGames(); });
   const glm::vec4 colours[] = {PB::kBlue, PB::kOrange, PB::kPink};
   const SpriteShape icons[] = {SpriteShape::Heart, SpriteShape::Star, SpriteShape::Note};
   eng::Ref<LevelSelectionHandler> handlerRef = &handler;

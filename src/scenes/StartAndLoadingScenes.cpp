@@ -11,6 +11,7 @@
 #include "scenes/Backdrop.h"
 #include "scenes/FlowScenes.h"
 #include "scenes/PageParts.h"
+#include "scenes/PublisherServices.h"
 #include "services/ServiceSettings.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/AdSettings.h"
@@ -107,6 +108,8 @@ void BuildStartScene(eng::Scene&) {
   // The ad network controller keeps its own object: it lives for the process like the facade.
   GoogleAdMobController::ApplySettings(AdSettings::FromContent());
   GameObject::Create("GoogleAdMobController").AddComponent<GoogleAdMobController>();
+  // After the controller and the bridge: the in-house adverts hear the settings last.
+  BuildPublisherServices();
 
   GameObject::Create("XMLMenu").AddComponent<XMLMenu>();
 }

@@ -7,8 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/net/WebRequest.h"
 #include "engine/platform.h"
 #include "race/ContentPaths.h"
+#include "services/publisher/PackageId.h"
 
 namespace {
 
@@ -21,13 +23,6 @@ void TakeAddress(const nlohmann::json& j, const char* key, std::string& into) {
     into = value;
   else
     eng::Log::Warning("services settings: ignoring {} \"{}\"", key, value);
-}
-
-bool IsPackageId(const std::string& id) {
-  if (id.empty() || id.size() > 200) return false;
-  for (char c : id)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_')) return false;
-  return true;
 }
 
 }  // namespace
@@ -49,13 +44,31 @@ bool ServiceSettings::Load(const std::string& path) {
   TakeAddress(j, "storeHost", s.storeHost);
   TakeAddress(j, "videoChannel", s.videoChannel);
   TakeAddress(j, "privacyPolicy", s.privacyPolicy);
+  if (auto it = j.find("serviceBase");
+      it != j.end() && it->is_string() && !s.serviceBaseFromCommandLine)
+    SetServiceBase(it->get<std::string>(), false);
   if (auto it = j.find("otherGames"); it != j.end() && it->is_array()) {
     std::vector<std::string> ids;
     for (const auto& id : *it)
-      if (id.is_string() && IsPackageId(id.get<std::string>()))
+      if (id.is_string() && LooksLikePackageId(id.get<std::string>()))
         ids.push_back(id.get<std::string>());
     if (!ids.empty()) s.otherGames = std::move(ids);
   }
+  return true;
+}
+
+bool ServiceSettings::SetServiceBase(std::string base, bool fromCommandLine) {
+  if (!base.empty() && base.back() != '/') base += '/';
+  if (!base.empty() && !eng::IsPermittedRequestUrl(base)) {
+    eng::Log::Error(
+        "services settings: refused service base \"{}\" (https, or http to this "
+        "machine)",
+        base);
+    return false;
+  }
+  ServiceSettings& s = Get();
+  s.serviceBase = std::move(base);
+  s.serviceBaseFromCommandLine = fromCommandLine;
   return true;
 }
 

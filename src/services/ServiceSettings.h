@@ -18,6 +18,12 @@ struct ServiceSettings {
   std::vector<std::string> otherGames = {"com.podiumdash.skyhopper", "com.podiumdash.tinytrack",
                                          "com.podiumdash.bubblebounce"};
 
+  /// Base of the publisher's settings, games-list and picture addresses, ending with "/"; empty:
+  /// no publisher server, the game plays on its defaults. Set by --service-base.
+  std::string serviceBase;
+  /// The base came from the command line; the content file does not replace it.
+  bool serviceBaseFromCommandLine = false;
+
   /// The store's details-page address without the id: host + "/store/apps/details?id=".
   std::string StoreDetailsUrl() const { return storeHost + "/store/apps/details?id="; }
 
@@ -29,4 +35,6 @@ struct ServiceSettings {
   static bool Load(const std::string& path);
   /// Reads content/services.json when the content folder has one.
   static void LoadFromContent();
+  /// Takes a service base (https, or http to this machine); false when it is refused.
+  static bool SetServiceBase(std::string base, bool fromCommandLine);
 };

@@ -17,7 +17,12 @@
 #include "services/ads/AdTargets.h"
 #include "services/ads/GoogleAdMobController.h"
 #include "services/ads/QorBridge.h"
+#include "services/publisher/ImageLoader.h"
+#include "services/publisher/QorGames.h"
+#include "services/publisher/QorInHouseAds.h"
 #include "services/publisher/QorSettings.h"
+#include "services/publisher/QorShare.h"
+#include "services/publisher/QorUI.h"
 #include "ui/CoinPayout.h"
 #include "ui/PageAds.h"
 #include "ui/RatePopHandler.h"
@@ -55,6 +60,11 @@ void ResetClassWideState() {
   ServiceOverlay::ResetState();
   QorBridge::ResetState();
   QorSettings::ResetState();
+  QorGames::ResetState();
+  QorInHouseAds::ResetState();
+  QorUI::ResetState();
+  QorShare::ResetState();
+  ImageLoader::ResetState();
   ServiceSettings::ResetState();
   CharacterUnlocks::ResetState();
   race::FishesHandler::ResetState();

@@ -155,10 +155,11 @@ void DrawBig(Canvas& c, const GameEntry& g, int w, int h) {
   FontPtr small = OpenFont(static_cast<int>(unit * 0.05f));
   c.Text(small.get(), "NEW GAME", textX, portrait ? static_cast<int>(h * 0.1f) : h / 4, accent);
   c.Text(title.get(), g.title, textX, portrait ? static_cast<int>(h * 0.17f) : h * 2 / 5, accent);
-  const float bw = unit * 0.55f, bh = unit * 0.14f;
+  const float bw = unit * 0.62f, bh = unit * 0.14f;
   const float by = portrait ? h * 0.78f : h * 0.62f;
   c.RoundedRect(textX - bw / 2, by, bw, bh, bh / 2, {58, 196, 90});
-  c.Text(title.get(), "PLAY FREE", textX, static_cast<int>(by + bh / 2), {255, 255, 255});
+  FontPtr button = OpenFont(static_cast<int>(unit * 0.075f));
+  c.Text(button.get(), "PLAY FREE", textX, static_cast<int>(by + bh / 2), {255, 255, 255});
 }
 
 void DrawIcon(Canvas& c, const GameEntry& g, int size) {
