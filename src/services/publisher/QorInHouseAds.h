@@ -10,8 +10,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/image/Sprite.h"
 #include "engine/net/WebRequest.h"
-#include "engine/render/Sprite.h"
 #include "engine/seq/Routine.h"
 #include "engine/ui/UiEvent.h"
 
