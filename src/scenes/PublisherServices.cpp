@@ -188,6 +188,7 @@ nlohmann::json PublisherState() {
     const bool toast = ui->objToastMsg && ui->objToastMsg->activeInHierarchy();
     j["bigAdVisible"] = ui->IsBigAdActive();
     j["toast"] = toast && ui->textToastMsg ? ui->textToastMsg->text() : "";
+    j["toastsShown"] = ui->toastsShown;
   }
   if (QorGames::gamesList) j["gamesList"] = QorGames::gamesList->gamesdata.size();
   return j;

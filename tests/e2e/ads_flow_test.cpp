@@ -246,18 +246,21 @@ TEST_F(AdsFlow, WithoutFillEveryRewardedButtonOnlyTellsThePlayer) {
   WinRace();
   const int coins = StoreManager::GetCoins();
   const int counter = eng::Prefs::GetInt(GameEnums::levelsCompleted, 0);
-  const auto toasts = [this] { return State()["platform"]["toasts"]; };
+  // The service overlay shows the toasts: each new one replaces the text on screen.
+  const auto toast = [this] { return State()["publisher"]["toast"]; };
+  const auto shown = [this] { return State()["publisher"]["toastsShown"].get<int>(); };
+  const int before = shown();
   Click("+1000");
   Json s = State();
   EXPECT_TRUE(OnScreen(s).is_null());
-  ASSERT_FALSE(toasts().empty());
-  EXPECT_EQ(toasts()[0]["text"], "Rewarded ad is not ready yet.");
+  EXPECT_EQ(toast(), "Rewarded ad is not ready yet.");
   for (int type : {0, 2, 3, 4}) {
     AdManager::rewardType = type;
     AdManager::Instance()->ShowRewarded();
   }
-  EXPECT_EQ(toasts().size(), 5u);
+  EXPECT_EQ(shown(), before + 5);
   Step(4);
+  EXPECT_EQ(toast(), "");
   EXPECT_EQ(StoreManager::GetCoins(), coins);
   EXPECT_EQ(eng::Prefs::GetInt(GameEnums::levelsCompleted, 0), counter);
   EXPECT_EQ(State()["ads"]["network"]["shown"], 0);

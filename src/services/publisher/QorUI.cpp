@@ -40,6 +40,7 @@ void QorUI::OnDestroy() {
 }
 
 void QorUI::ShowToastMsg(const std::string& msg) {
+  ++toastsShown;
   if (textToastMsg) textToastMsg->SetText(msg);
   if (objToastMsg) objToastMsg->SetActive(true);
   CancelInvoke(&QorUI::DisableToastMessage);

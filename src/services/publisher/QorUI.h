@@ -34,6 +34,8 @@ class QorUI : public eng::ComponentT<QorUI>, public ServiceOverlay {
   eng::Ref<eng::ui::Text> textToastMsg;
   eng::Ref<eng::GameObject> objToastMsg;
   bool loadBannerOnClose = false;
+  /// Toasts shown so far (the state dump reports it).
+  int toastsShown = 0;
   MoreGamesContent bigAdContentP;
   MoreGamesContent bigAdContentL;
   /// Opens the more-games page (the scene supplies it).
