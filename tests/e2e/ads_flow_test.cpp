@@ -247,8 +247,9 @@ TEST_F(AdsFlow, WithoutFillEveryRewardedButtonOnlyTellsThePlayer) {
   const int coins = StoreManager::GetCoins();
   const int counter = eng::Prefs::GetInt(GameEnums::levelsCompleted, 0);
   // The service overlay shows the toasts: each new one replaces the text on screen.
-  const auto toast = [this] { return State()["publisher"]["toast"]; };
-  const auto shown = [this] { return State()["publisher"]["toastsShown"].get<int>(); };
+  const auto publisher = [this] { return State().value("publisher", Json::object()); };
+  const auto toast = [&] { return publisher().value("toast", std::string("(no overlay)")); };
+  const auto shown = [&] { return publisher().value("toastsShown", -100); };
   const int before = shown();
   Click("+1000");
   Json s = State();
