@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
+#include "engine/render/Font.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,24 +95,6 @@ class Canvas {
   SDL_Surface* surface_;
 };
 
-std::string FontPath() {
-  std::string found;
-  if (!FcInit()) return found;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-      found = reinterpret_cast<const char*>(file);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  FcFini();
-  return found;
-}
-
 struct FontCloser {
   void operator()(TTF_Font* f) const {
     if (f) TTF_CloseFont(f);
@@ -122,7 +104,7 @@ using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
 
 FontPtr OpenFont(int size) {
   if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-  static const std::string path = FontPath();  // the tool's own, looked up once per process
+  static const std::string path = eng::Font::SystemFontPath();  // looked up once per process
   return FontPtr(path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size));
 }
 

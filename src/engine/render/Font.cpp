@@ -46,14 +46,18 @@ std::string FindWithFontconfig() {
 
 std::string FindDefaultFont() {
   if (!DefaultPathSetting().empty()) return DefaultPathSetting();
+  return Font::SystemFontPath();
+}
+
+}  // namespace
+
+std::string Font::SystemFontPath() {
   std::string path = FindWithFontconfig();
   if (!path.empty()) return path;
   const char* known = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   std::error_code ec;
   return std::filesystem::exists(known, ec) ? known : std::string();
 }
-
-}  // namespace
 
 std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;

@@ -39,6 +39,8 @@ class Font {
 
   /// Uses this font file instead of asking fontconfig (the --font setting).
   static void SetDefaultPath(std::string path);
+  /// The system's bold sans font file (fontconfig, then the DejaVu path); empty if none.
+  static std::string SystemFontPath();
   /// The shared font, loaded on first use; null (with one log line) if no font can be found.
   static Font* Default();
   /// Opens a font file; null on failure.
