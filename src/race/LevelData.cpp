@@ -8,6 +8,7 @@
 
 #include "engine/data/JsonLimits.h"
 #include "race/LevelSchema.h"
+#include "race/ThemeRegistry.h"
 
 namespace race {
 namespace {
@@ -48,14 +49,30 @@ PropEntry PropOf(const json& j) {
   return e;
 }
 
-void ThemeOf(const json& j, LevelTheme& t) {
+// A theme name, or an object of overrides on top of the theme it names ("name", else the
+// default theme); the schema has already refused unknown names.
+LevelTheme ThemeOf(const json& j) {
+  if (j.is_string()) {
+    const LevelTheme* named = ThemeRegistry::Find(j.get<std::string>());
+    return named ? *named : ThemeRegistry::Default();
+  }
+  const LevelTheme* named = ThemeRegistry::Find(j.value("name", std::string()));
+  LevelTheme t = named ? *named : ThemeRegistry::Default();
   if (j.contains("path")) t.path = j["path"].get<std::vector<std::string>>();
-  t.side = j.value("side", t.side);
-  t.step = j.value("step", t.step);
-  t.accent = j.value("accent", t.accent);
-  t.water = j.value("water", t.water);
-  t.skyTop = j.value("skyTop", t.skyTop);
-  t.skyHorizon = j.value("skyHorizon", t.skyHorizon);
+  for (auto [key, field] : {std::pair{"side", &t.side},
+                            {"step", &t.step},
+                            {"accent", &t.accent},
+                            {"water", &t.water},
+                            {"skyTop", &t.skyTop},
+                            {"skyHorizon", &t.skyHorizon},
+                            {"fog", &t.fog},
+                            {"scenery", &t.scenery},
+                            {"mapColor", &t.mapColor},
+                            {"music", &t.music}})
+    *field = j.value(key, *field);
+  t.fogStart = j.value("fogStart", t.fogStart);
+  t.fogEnd = j.value("fogEnd", t.fogEnd);
+  return t;
 }
 
 }  // namespace
@@ -88,7 +105,7 @@ bool ParseLevel(const std::string& text, LevelData& out, std::string& error) {
     out.playerSpeed = j.value("playerSpeed", 0.0f);
     for (const auto& p : j.at("route")) out.route.push_back(PieceOf(p));
     for (const auto& p : j.value("props", json::array())) out.props.push_back(PropOf(p));
-    ThemeOf(j.value("theme", json::object()), out.theme);
+    if (j.contains("theme")) out.theme = ThemeOf(j["theme"]);
   } catch (const json::exception& e) {
     error = e.what();
     return false;

@@ -1,6 +1,6 @@
 #pragma once
 // A level layout as authored in content/levels/*.json: the route pieces, the props by type, the
-// per-level settings of Level and RouteHandler, and the colours. docs/level_format.md has the
+// per-level settings of Level and RouteHandler, and the theme. docs/level_format.md has the
 // format; LevelLoader turns it into scene objects.
 
 #include <string>
@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "race/LevelTheme.h"
 #include "race/PathAnimType.h"
 
 namespace race {
@@ -39,16 +40,6 @@ struct PropEntry {
   nlohmann::json json;  // the whole entry, for the builder's own fields
 };
 
-struct LevelTheme {
-  std::vector<std::string> path{"#ffd23f", "#ff9f1c"};  // alternating tile colours
-  std::string side = "#5b4b8a";
-  std::string step = "#ef476f";
-  std::string accent = "#06d6a0";
-  std::string water = "#1b98e0";
-  std::string skyTop = "#3a86ff";
-  std::string skyHorizon = "#bde0fe";
-};
-
 struct LevelData {
   int level = 0;  // 1-based number; 0 for a layout outside the level list (bonus layouts)
   std::string title;
@@ -63,7 +54,7 @@ struct LevelData {
   float playerSpeed = 0;        // 0 = the scene's default
   std::vector<RoutePiece> route;
   std::vector<PropEntry> props;
-  LevelTheme theme;
+  LevelTheme theme;  // the named theme with the file's own overrides
   std::string sourcePath;
 };
 

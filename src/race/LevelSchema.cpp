@@ -4,6 +4,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "race/ThemeRegistry.h"
+
 namespace race {
 namespace {
 
@@ -20,7 +22,7 @@ struct Rule {
 
 using Table = std::map<std::string, Rule, std::less<>>;
 
-// Fields of the document's top level and of its "reveal" and "theme" objects.
+// Fields of the document's top level and of its "reveal" object.
 const Table& TopRules() {
   static const Table t = {
       {"level", {Kind::Int, 0, 10000}},
@@ -33,11 +35,19 @@ const Table& TopRules() {
       {"playerSpeed", {Kind::Number, 0, 100}},
       {"route", {Kind::Checked}},
       {"props", {Kind::Checked}},
-      {"theme", {Kind::Object}},
+      {"theme", {Kind::Checked}},
       {"enabled", {Kind::Bool}},
       {"type", {Kind::String}},
       {"orgScale", {Kind::Number, 0.01, 10}},
       {"speed", {Kind::Number, 0.01, 1000}},
+  };
+  return t;
+}
+
+// Fields of a "theme" object: the theme it starts from and what this level changes of it.
+const Table& ThemeRules() {
+  static const Table t = {
+      {"name", {Kind::String}},
       {"path", {Kind::Strings}},
       {"side", {Kind::String}},
       {"step", {Kind::String}},
@@ -45,6 +55,12 @@ const Table& TopRules() {
       {"water", {Kind::String}},
       {"skyTop", {Kind::String}},
       {"skyHorizon", {Kind::String}},
+      {"fog", {Kind::String}},
+      {"fogStart", {Kind::Number, 0, 10000}},
+      {"fogEnd", {Kind::Number, 0, 10000}},
+      {"scenery", {Kind::String}},
+      {"mapColor", {Kind::String}},
+      {"music", {Kind::String}},
   };
   return t;
 }
@@ -233,6 +249,22 @@ void CheckRoute(const json& route) {
   if (along > LevelLimits::kMaxRouteLength) Refuse("/route", "must be at most 3000 long in all");
 }
 
+void CheckThemeName(const json& name, const std::string& at) {
+  CheckString(name, at);
+  if (!ThemeRegistry::Find(name.get<std::string>()))
+    Refuse(at, "must be one of " + ThemeRegistry::NameList());
+}
+
+void CheckTheme(const json& theme) {
+  if (theme.is_string()) return CheckThemeName(theme, "/theme");
+  if (!theme.is_object()) Refuse("/theme", "must be a theme name or an object");
+  CheckFields(theme, ThemeRules(), "/theme");
+  if (theme.contains("name")) CheckThemeName(theme["name"], "/theme/name");
+  if (theme.contains("scenery") &&
+      !ThemeRegistry::IsSceneryKind(theme["scenery"].get<std::string>()))
+    Refuse("/theme/scenery", "must be islands, palms, iceShards, embers or balloons");
+}
+
 }  // namespace
 
 bool CheckLevelDocument(const json& doc, std::string& error) {
@@ -241,7 +273,7 @@ bool CheckLevelDocument(const json& doc, std::string& error) {
     if (!doc.contains("route")) Refuse("/route", "is required");
     CheckRoute(doc["route"]);
     if (doc.contains("reveal")) CheckFields(doc["reveal"], TopRules(), "/reveal");
-    if (doc.contains("theme")) CheckFields(doc["theme"], TopRules(), "/theme");
+    if (doc.contains("theme")) CheckTheme(doc["theme"]);
     if (doc.contains("props")) {
       const json& props = doc["props"];
       CheckArraySize(props, "/props", LevelLimits::kMaxProps);

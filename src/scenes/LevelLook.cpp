@@ -54,15 +54,18 @@ void LevelLook::OnEnable() {
   rs.skyTop = skyTop;
   rs.skyHorizon = skyHorizon;
   rs.skyBottom = glm::mix(skyHorizon, glm::vec3(1.0f), 0.4f);
-  rs.fogColor = glm::mix(skyHorizon, glm::vec3(1.0f), 0.15f);
-  rs.fogStart = 45;
-  rs.fogEnd = 170;
+  rs.fogColor = fogColor;
+  rs.fogStart = fogStart;
+  rs.fogEnd = fogEnd;
 }
 
 void DressLayout(GameObject& layout, const race::LevelData& data) {
   auto& look = layout.AddComponent<LevelLook>();
   look.skyTop = Rgb(data.theme.skyTop);
   look.skyHorizon = Rgb(data.theme.skyHorizon);
+  look.fogColor = Rgb(data.theme.fog);
+  look.fogStart = data.theme.fogStart;
+  look.fogEnd = data.theme.fogEnd;
   GameObject& scenery = GameObject::Create("Scenery", &layout);
   const glm::vec3 end = race::RouteEnd(data);
   const float length = end.z + 12;

@@ -15,6 +15,9 @@ class LevelLook : public eng::ComponentT<LevelLook> {
  public:
   glm::vec3 skyTop{0.23f, 0.53f, 1.0f};
   glm::vec3 skyHorizon{0.74f, 0.88f, 1.0f};
+  glm::vec3 fogColor{0.81f, 0.91f, 1.0f};
+  float fogStart = 45;
+  float fogEnd = 170;
   void OnEnable() override;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/data/JsonLimits.h"
 #include "race/LevelData.h"
 #include "race/LevelSchema.h"
+#include "race/ThemeRegistry.h"
 
 namespace fs = std::filesystem;
 
@@ -63,6 +64,15 @@ TEST(LevelSchema, HostileFieldsAreRefusedNamingTheFieldAndTheRule) {
        "/playerSpeed: must be a number"},
       {"a number where a colour goes", "{" + kTwoPieces + R"(, "theme": {"side": 5}})",
        "/theme/side: must be a string"},
+      {"a theme nobody made", "{" + kTwoPieces + R"(, "theme": "jungle"})",
+       "/theme: must be one of meadow, beach, snow, volcano, candy"},
+      {"overrides on a theme nobody made", "{" + kTwoPieces + R"(, "theme": {"name": "Snow"}})",
+       "/theme/name: must be one of meadow, beach, snow, volcano, candy"},
+      {"a theme that is a number", "{" + kTwoPieces + R"(, "theme": 3})",
+       "/theme: must be a theme name or an object"},
+      {"scenery the look cannot draw",
+       "{" + kTwoPieces + R"(, "theme": {"name": "snow", "scenery": "dragons"}})",
+       "/theme/scenery: must be islands, palms, iceShards, embers or balloons"},
       {"an unknown piece kind", R"({"route": [{"length": 4}, {"kind": "lava"}]})",
        "/route/1/kind: must be \"platform\", \"ladder\" or \"rope\""},
       {"moving props nested without limit",
@@ -90,6 +100,40 @@ TEST(LevelSchema, HostileFieldsAreRefusedNamingTheFieldAndTheRule) {
     EXPECT_EQ(error, c.error);
     EXPECT_TRUE(d.route.empty()) << "nothing is taken from a refused document";
   }
+}
+
+// A name takes the whole theme; an object changes only what it names, on top of its "name"
+// (the default theme without one, as older level files were written).
+TEST(LevelSchema, ThemeNamesAndOverridesResolve) {
+  const race::LevelTheme& snow = *race::ThemeRegistry::Find("snow");
+  const race::LevelTheme& meadow = race::ThemeRegistry::Default();
+  struct Case {
+    const char* theme;
+    const race::LevelTheme& base;
+    std::string step;
+    float fogEnd;
+  };
+  const Case cases[] = {
+      {R"("snow")", snow, snow.step, snow.fogEnd},
+      {R"({"name": "snow", "step": "#123456", "fogEnd": 99})", snow, "#123456", 99},
+      {R"({"step": "#123456"})", meadow, "#123456", meadow.fogEnd},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.theme);
+    race::LevelData d;
+    std::string error;
+    ASSERT_TRUE(race::ParseLevel("{" + kTwoPieces + R"(, "theme": )" + c.theme + "}", d, error))
+        << error;
+    EXPECT_EQ(d.theme.name, c.base.name);
+    EXPECT_EQ(d.theme.step, c.step);
+    EXPECT_EQ(d.theme.fogEnd, c.fogEnd);
+    EXPECT_EQ(d.theme.path, c.base.path) << "what the level leaves alone comes from its theme";
+    EXPECT_EQ(d.theme.music, c.base.music);
+  }
+  race::LevelData plain;
+  std::string error;
+  ASSERT_TRUE(race::ParseLevel("{" + kTwoPieces + "}", plain, error)) << error;
+  EXPECT_EQ(plain.theme.name, meadow.name);
 }
 
 TEST(LevelSchema, TheLongestAllowedRouteIsAccepted) {
