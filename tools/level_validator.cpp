@@ -4,7 +4,9 @@
 // course), then once more with the tutorial finished.
 // With --players N it also races every level with a human player (N seeds, taps 0-0.15 s late)
 // and a careless one (never jumps a gap), and prints their times and the human's wins.
-//   level_validator [--level N] [--verbose] [--players N]   exit status 0 when every level passes
+// With --human SEED the checks are played by that human player instead of the good one.
+//   level_validator [--level N] [--verbose] [--players N] [--human SEED]   exit status 0 when every
+//   level passes
 
 #include <CLI/CLI.hpp>
 
@@ -43,6 +45,10 @@ int main(int argc, char** argv) {
   int humanSeeds = 0;
   cli.add_option("--players", humanSeeds,
                  "also race the human (this many seeds) and careless players");
+  unsigned humanSeed = 0;
+  cli.add_option("--human", humanSeed,
+                 "play the checks as the human player with this seed (taps 0-0.15 s late); "
+                 "with --verbose, to see where a human race goes wrong");
   CLI11_PARSE(cli, argc, argv);
 
   if (!content.empty()) race::SetContentDir(content);
@@ -60,6 +66,11 @@ int main(int argc, char** argv) {
 
   race::ValidatorSettings settings;
   settings.verbose = verbose;
+  if (humanSeed > 0) {
+    settings.player.reactionMax = 0.15;
+    settings.player.seed = humanSeed;
+    eng::Random::Seed(humanSeed);
+  }
   engine.LoadSceneNow("Game");
   const int count = race::LoadedLevelCount();
   if (count == 0) {

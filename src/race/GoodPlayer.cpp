@@ -10,6 +10,7 @@
 #include "engine/time/Time.h"
 #include "race/GameManager.h"
 #include "race/Layers.h"
+#include "race/Level.h"
 #include "race/Player.h"
 
 namespace race {
@@ -21,6 +22,9 @@ glm::vec3 Heading(const Player& user) {
   d.y = 0;
   return glm::length(d) > 1e-4f ? glm::normalize(d) : glm::vec3(0, 0, 1);
 }
+
+// The frame the forecast steps by (the validator's fixed frame).
+constexpr float kFrame = 1.0f / 60.0f;
 
 }  // namespace
 
@@ -56,11 +60,9 @@ bool GoodPlayer::StepAhead(const Player& user) const {
                                user._rBody->transform().forward(), 0.6f, hit, MaskOf(kStepLayer));
 }
 
-bool GoodPlayer::DangerAhead(const Player& user, bool airborne) const {
-  // from the feet up (the root runs straight between waypoints, below a piece that rises); in
-  // the air around the falling body
-  const glm::vec3 base =
-      user._rBody->transform().position() - glm::vec3(0, airborne ? 0.4f : 0.25f, 0);
+bool GoodPlayer::DangerAhead(const Player& user) const {
+  // from the feet up (the root runs straight between waypoints, below a piece that rises)
+  const glm::vec3 base = user._rBody->transform().position() - glm::vec3(0, 0.25f, 0);
   const glm::vec3 dir = Heading(user);
   // how far ahead a jump must start to clear a low danger: about a third of a jump's flight
   const float reach = 0.25f + user.speed * 0.22f;
@@ -74,13 +76,88 @@ bool GoodPlayer::DangerAhead(const Player& user, bool airborne) const {
   return false;
 }
 
+DangerForecast::Path GoodPlayer::Course(const Player& user, float seconds, float jumpSpeed) const {
+  const glm::vec3 heading = Heading(user);
+  glm::vec3 feet = user._rBody->transform().position() - glm::vec3(0, 0.25f, 0);
+  const float g = eng::Physics::gravity().y;
+  float vy = jumpSpeed > 0 ? jumpSpeed : (user.isGrounded ? 0.0f : user._rBody->velocity().y);
+  bool flying = jumpSpeed > 0 || !user.isGrounded;
+  // it comes down on whatever lies below it now (a gap: it keeps falling)
+  float ground = feet.y;
+  if (!user.isGrounded) {
+    eng::RaycastHit below;
+    ground = eng::Physics::Raycast(feet, {0, -1, 0}, 4.0f, below, MaskOf(kStepLayer),
+                                   eng::QueryTriggerInteraction::Ignore)
+                 ? below.point.y
+                 : -1e9f;
+  }
+  const float run = user.orgSpeed > 0 ? user.orgSpeed : user.speed;
+  DangerForecast::Path path;
+  for (float t = kFrame; t <= seconds; t += kFrame) {
+    feet += heading * (flying ? run + 0.5f : run) * kFrame;
+    if (flying) {
+      // the runner's own gravity shaping: heavier falling than rising
+      vy += g * (vy > 0 ? user.lowJumpMultiplayer : user.fallMultiplayer) * kFrame;
+      feet.y += vy * kFrame;
+      if (feet.y <= ground && vy < 0) {
+        feet.y = ground;
+        flying = false;
+      }
+    }
+    path.push_back(feet);
+  }
+  return path;
+}
+
+bool GoodPlayer::MovingDangerOnCourse(const Player& user, float seconds, float jumpSpeed) const {
+  return forecast_.FirstHit(Course(user, seconds, jumpSpeed), kFrame) >= 0;
+}
+
+GoodPlayer::Reason GoodPlayer::MovingDanger(const Player& user) const {
+  const float jump = static_cast<float>(Player::orgJumpForce);
+  if (user.isGrounded && user.jumps == 0) {
+    // Something moving will cross the runner's way: jump now if that clears it, or once it is
+    // too close to wait for a better moment.
+    const int hit = forecast_.FirstHit(Course(user, 0.5f, 0), kFrame);
+    if (hit < 0) return Reason::None;
+    if (hit * kFrame < 0.2f || !MovingDangerOnCourse(user, 0.8f, jump)) return Reason::Danger;
+    return Reason::None;
+  }
+  if (user.jumps == 1) {
+    // The flight meets a danger (a beam it took off too late for, a sweeper coming round): a
+    // second jump, unless that meets one sooner.
+    const int fall = forecast_.FirstHit(Course(user, 0.45f, 0), kFrame, true);
+    if (fall < 0) return Reason::None;
+    const int up = forecast_.FirstHit(Course(user, 1.0f, jump), kFrame, true);
+    if (up < 0 || up > fall) return Reason::Danger;
+  }
+  return Reason::None;
+}
+
 GoodPlayer::Reason GoodPlayer::Decide(const Player& user, double now) {
   using BaseGame::GameManager;
-  if (!GameManager::gameActive || GameManager::isPause || !user._rBody) return Reason::None;
+  if (!user._rBody) return Reason::None;
+  const float since = lastLook_ < 0 ? 0.0f : static_cast<float>(now - lastLook_);
+  if (since > 0 || lastLook_ < 0) {
+    const eng::GameObject* layout =
+        GameManager::currentLevel ? &GameManager::currentLevel->gameObject() : nullptr;
+    forecast_.Observe(layout, user._rBody->transform().position(), 6, since);
+  }
+  lastLook_ = now;
+  if (!GameManager::gameActive || GameManager::isPause) return Reason::None;
   if (now - lastTap_ < kMinGap) return Reason::None;
   if (eng::Time::timeScale() == 0) return Reason::Panel;
   if (!user.playerActive) {
-    return user.GetAnimBool("idle") && !user.IsBeingReset() ? Reason::Restart : Reason::None;
+    if (!user.GetAnimBool("idle") || user.IsBeingReset()) return Reason::None;
+    // The restart jumps at once: not into a sweeper's arm or a ball on its way (but nobody
+    // waits for ever).
+    if (restartHeldSince_ < 0) restartHeldSince_ = now;
+    if (now - restartHeldSince_ < kLongestWait &&
+        MovingDangerOnCourse(user, 0.8f, static_cast<float>(Player::orgJumpForce))) {
+      return Reason::None;
+    }
+    restartHeldSince_ = -1;
+    return Reason::Restart;
   }
   if (user.isClimbing) return Reason::None;
   const float vy = user._rBody->velocity().y;
@@ -91,13 +168,11 @@ GoodPlayer::Reason GoodPlayer::Decide(const Player& user, double now) {
     return now - blockedSince_ >= kReaction ? Reason::Blocked : Reason::None;
   }
   blockedSince_ = -1;
+  if (const Reason moving = MovingDanger(user); moving != Reason::None) return moving;
   if (user.isGrounded && user.jumps == 0) {
     if (DangerAhead(user)) return Reason::Danger;
     if (!PathBelow(user, 0.35f + user.speed * 0.05f, 2.0f)) return Reason::Gap;
     return Reason::None;
-  }
-  if (user.jumps == 1 && DangerAhead(user, true)) {
-    return Reason::Danger;  // a danger too tall for one jump, or one it comes down on
   }
   if (user.jumps == 1) {
     // in the air after one jump: the second one over a wide gap

@@ -3,11 +3,14 @@
 // a frame it looks at the user's runner and the level around it and decides whether to tap, as
 // an attentive player would: when something blocks the runner, at the edge of a gap, in the air
 // over a gap it cannot clear, before a danger, to answer a tutorial panel and to restart after a
-// knock-out. Its style makes it a human player (who taps a little late, by a seeded reaction
-// time) or a careless one (who never jumps a gap).
+// knock-out, and (reading how the moving dangers move) before a sweeper's arm or a rolling ball
+// reaches the runner, waiting for it to pass before a restart. Its style makes it a human player
+// (who taps a little late, by a seeded reaction time) or a careless one (who never jumps a gap).
 
 #include <random>
 #include <string>
+
+#include "race/DangerForecast.h"
 
 namespace race {
 
@@ -40,19 +43,29 @@ class GoodPlayer {
   static constexpr double kMinGap = 0.12;
   /// How long it takes to react to a block in front of the runner.
   static constexpr double kReaction = 0.1;
+  /// The longest it holds a restart back for a moving danger to pass.
+  static constexpr double kLongestWait = 3.0;
 
  private:
   bool PathBelow(const Player& user, float ahead, float depth) const;
-  bool DangerAhead(const Player& user, bool airborne = false) const;
+  bool DangerAhead(const Player& user) const;
   bool StepAhead(const Player& user) const;
+  /// Where the user's feet will be over the next `seconds`, running on or jumping now (at
+  /// `jumpSpeed` upwards, or 0 for no jump), one frame apart.
+  DangerForecast::Path Course(const Player& user, float seconds, float jumpSpeed) const;
+  bool MovingDangerOnCourse(const Player& user, float seconds, float jumpSpeed) const;
+  Reason MovingDanger(const Player& user) const;
   Reason Intent(const Player& user, double now);
   double ReactionTime();
   Style style_;
+  DangerForecast forecast_;
+  double lastLook_ = -1;
   std::mt19937 rng_;
   Reason pending_ = Reason::None;
   double pendingAt_ = 0;
   double lastTap_ = -1e9;
   double blockedSince_ = -1;
+  double restartHeldSince_ = -1;
   int taps_ = 0;
 };
 
