@@ -1,10 +1,12 @@
 // Renders the game's synthesised clips to WAV files for listening and level checks, and prints
-// how long each took to synthesise, its length and its peak.
+// how long each took to synthesise, its length, peak and loudness, and for music the loop seam.
 //   render_sounds [OUT_DIR]   (default: sounds_out)
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +48,31 @@ bool WriteWav(const std::string& path, const eng::AudioClip& clip) {
   return static_cast<bool>(f);
 }
 
+double Db(double amplitude) { return amplitude > 0 ? 20 * std::log10(amplitude) : -999; }
+
+// RMS of samples [from, to) as a fraction of full scale.
+double Rms(std::span<const std::int16_t> s, std::size_t from, std::size_t to) {
+  double sum = 0;
+  for (std::size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
+  return to > from ? std::sqrt(sum / double(to - from)) / 32768.0 : 0;
+}
+
+// For a loop: the step across the join against the steepest step inside, and the loudness of
+// the last and first 50 ms (a seamless loop has a small step and no level jump).
+void PrintSeam(const eng::AudioClip& clip) {
+  const auto s = clip.samples();
+  const std::size_t ch = static_cast<std::size_t>(clip.channels());
+  const std::size_t edge = static_cast<std::size_t>(clip.frequency() / 20) * ch;
+  int steepest = 0, join = 0;
+  for (std::size_t c = 0; c < ch; ++c) {
+    for (std::size_t i = c + ch; i < s.size(); i += ch)
+      steepest = std::max(steepest, std::abs(s[i] - s[i - ch]));
+    join = std::max(join, std::abs(s[c] - s[s.size() - ch + c]));
+  }
+  std::printf("    seam step %d (steepest inside %d), last 50 ms %.1f dB, first 50 ms %.1f dB\n",
+              join, steepest, Db(Rms(s, s.size() - edge, s.size())), Db(Rms(s, 0, edge)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,7 +82,7 @@ int main(int argc, char** argv) {
   for (std::string_view name : GameClips::Names()) {
     const auto t0 = std::chrono::steady_clock::now();
     const eng::AudioClip& clip = GameClips::ByName(name);
-    clip.samples();  // music is lazy: time its synthesis too
+    clip.samples();  // clips are lazy: time their synthesis
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     total += ms;
@@ -64,8 +91,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 1;
     }
-    std::printf("%-16s %6.3f s  peak %.3f  %7.2f ms\n", clip.name().c_str(), clip.length(),
-                clip.Peak(), ms);
+    const auto s = clip.samples();
+    std::printf("%-16s %6.3f s  peak %6.1f dBFS  rms %6.1f dBFS  %7.2f ms\n", clip.name().c_str(),
+                clip.length(), Db(clip.Peak()), Db(Rms(s, 0, s.size())), ms);
+    if (name.starts_with("music_")) PrintSeam(clip);
   }
   std::printf("total synthesis %.2f ms\n", total);
   return 0;

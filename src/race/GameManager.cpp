@@ -18,6 +18,7 @@
 #include "race/HelpHandler.h"
 #include "race/Level.h"
 #include "race/Player.h"
+#include "race/RaceAudio.h"
 #include "race/RaceDebugState.h"
 #include "race/RaceUi.h"
 #include "race/RouteHandler.h"
@@ -146,10 +147,12 @@ eng::Routine GameManager::BeginGameRoutine() {
   for (const char* step : {"3", "2", "1"}) {
     countdownFinal = step[0] == '1';
     if ((u = ui())) u->SetCountdown(step, false), u->SetCountdown(step, true);
+    race::PlaySource3Clip(race::kCountdownTickClip);
     co_await eng::WaitSeconds(1);
     co_await eng::WaitUntil([this] { return !pausedByPlayer; });
   }
   if ((u = ui())) u->SetCountdown("Go", false), u->SetCountdown("Go", true);
+  race::PlaySource3Clip(race::kCountdownGoClip);
   co_await eng::WaitSeconds(0.5);
   co_await eng::WaitUntil([this] { return !pausedByPlayer; });
   if ((u = ui())) {

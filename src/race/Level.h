@@ -2,6 +2,7 @@
 // Level: the settings of one level layout (podiums, finish camera point, reveal switch, bonus
 // flag, number of computer runners, fail trigger depth). Places the fail trigger at its start.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -25,6 +26,8 @@ class Level : public eng::ComponentT<Level> {
   /// own) and of the user's runner (0: its own); applied when the level is fielded.
   std::vector<float> aiSpeeds;
   float playerSpeed = 0;
+  /// The race track its theme names ("race1", "race2"; "" the first).
+  std::string music;
 
   /// Puts the scene's "FailTrigger" at this level's depth.
   void OnStart() override;

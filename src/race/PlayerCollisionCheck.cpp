@@ -123,6 +123,7 @@ void PlayerCollisionCheck::OnCollisionEnter(const eng::Collision& collision) {
     const Spring* spring = obj.GetComponent<Spring>();
     _player->jumpForce = spring ? static_cast<float>(spring->jumpforce) : 14.0f;
     _player->PlayerJump();
+    PlaySource2Clip(kSpringClip);
   }
 }
 

@@ -121,7 +121,7 @@ GameObject& BuildChestPage(GameObject& canvas, UiHandler& c) {
   flash.gameObject().SetActive(false);
   handler.effect = &flash.gameObject();
   auto& coin = Shape(page, "FlyingCoin", SpriteShape::Coin, {0, 0}, {80, 80}, PB::kGold);
-  coin.gameObject().AddComponent<eng::AudioSource>().SetClip(GameClips::Coin());
+  coin.gameObject().AddComponent<eng::AudioSource>().SetClip(GameClips::CoinChime());
   coin.gameObject().SetActive(false);
   handler.coinRef = &coin.gameObject();
   handler.destinatioPoint = &walletIcon;

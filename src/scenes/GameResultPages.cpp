@@ -1,6 +1,8 @@
 // The race scene's result pages: fail (page 1), level complete (page 2) and page 3, which holds
 // the character page's frame and the try-again panel with the continue countdown.
 
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/WidgetControllers.h"
 #include "engine/audio/AudioSource.h"
@@ -153,8 +155,10 @@ void BuildStars(GameObject& panel, UiHandler& c) {
     auto& star = Shape(panel, "Star" + std::to_string(i + 1), SpriteShape::Star, spots[i],
                        {sizes[i], sizes[i]}, PB::kGold);
     auto& pop = star.gameObject().AddComponent<eng::Animator>(eng::PopInController(0.45f));
+    // Each star lands a whole tone above the one before: three stars climb to a finish.
     auto& sound = star.gameObject().AddComponent<eng::AudioSource>();
-    sound.SetClip(GameClips::ByName("button_click"));
+    sound.SetClip(GameClips::StarReveal());
+    sound.SetPitch(std::exp2(2.0f * static_cast<float>(i) / 12.0f));
     star.SetEnabled(false);
     pop.SetEnabled(false);
     c.starAnimators.push_back(&pop);
@@ -213,7 +217,7 @@ GameObject& BuildLevelCompletePage(GameObject& canvas, UiHandler& c) {
   // The coin flight: ten copies of a hidden coin burst at the coins row and fly to the wallet.
   GameObject& coinRow = *panel.FindChild("CoinsRow");
   auto& coin = Shape(page, "FlyingCoin", SpriteShape::Coin, {0, 0}, {80, 80}, PB::kGold);
-  coin.gameObject().AddComponent<eng::AudioSource>().SetClip(GameClips::Coin());
+  coin.gameObject().AddComponent<eng::AudioSource>().SetClip(GameClips::CoinChime());
   coin.gameObject().SetActive(false);
   c.coinRef = &coin.gameObject();
   c.creationPoint = coinRow.FindChild("Icon");

@@ -113,14 +113,6 @@ void BuildHud(GameObject& hud, UIHandlerBase& c, eng::Ref<UIHandlerBase> ref) {
   c.bossIntro = &intro;
 }
 
-// The race's effect sounds go to the current sound manager's effect channels 2 and 3.
-void PlayRaceSound(int channel, int index) {
-  SoundManager* sm = SoundManager::obj.Get();
-  if (!sm) return;
-  if (channel == 2) sm->PlaySource2Clip(index, 0);
-  if (channel == 3) sm->PlaySource3Clip(index, 0);
-}
-
 void BuildFade(UIHandlerBase& c) {
   // Under the pages: the level-complete page opens over the faded-out race.
   GameObject& canvas = PB::Canvas("FadeCanvas", -5);
@@ -142,8 +134,9 @@ void BuildFade(UIHandlerBase& c) {
 
 void BuildGameUi(BaseGame::GameManager& gm) {
   GameObject& audio = GameObject::Create("Audio");
-  SoundManager& sound = AddGameSoundManager(audio);
-  race::RaceSoundHook::play = PlayRaceSound;
+  SoundManager& sound = AddGameSoundManager(audio, true);
+  race::RaceSoundHook::play = PlayRaceEffect;
+  race::RaceSoundHook::coinStreak.Reset();
 
   GameObject& canvas = PB::Canvas("Canvas", 0);
   GameObject& holder = GameObject::Create("UiHandler");

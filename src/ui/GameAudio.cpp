@@ -1,5 +1,7 @@
 #include "ui/GameAudio.h"
 
+#include "ui/RaceTrackPicker.h"
+#include "ui/SoundDebugState.h"
 #include "ui/sounds/GameClips.h"
 
 namespace {
@@ -11,7 +13,7 @@ eng::AudioSource& AddSource(eng::GameObject& host, const char* name, float volum
 }
 }  // namespace
 
-SoundManager& AddGameSoundManager(eng::GameObject& host) {
+SoundManager& AddGameSoundManager(eng::GameObject& host, bool raceScene) {
   // The sources exist before the manager is created: it starts the music at once.
   auto& music = AddSource(host, "MusicSource", 0.55f);
   auto& s1 = AddSource(host, "Source1", 0.9f);
@@ -22,6 +24,7 @@ SoundManager& AddGameSoundManager(eng::GameObject& host) {
   // Fill the fields before the manager's created call runs.
   auto& holder = eng::GameObject::Create("SoundManager", &host);
   holder.SetActive(false);
+  if (raceScene) holder.AddComponent<RaceTrackPicker>();
   auto& sm = holder.AddComponent<SoundManager>();
   sm.MUSICSOURCE = {&music};
   sm.SORUCE1 = &s1;
@@ -32,6 +35,20 @@ SoundManager& AddGameSoundManager(eng::GameObject& host) {
   sm.source1clips = GameClips::Source1Clips();
   sm.source2clips = GameClips::Source2Clips();
   sm.source3clips = GameClips::Source3Clips();
+  RegisterSoundDebugState();
   holder.SetActive(true);
   return sm;
+}
+
+void PlayRaceEffect(int channel, int index, float pitch) {
+  SoundManager* sm = SoundManager::obj.Get();
+  if (!sm) return;
+  // Pitch sticks to a source: every effect sets its own, so only a streak's coins climb.
+  if (channel == 2) {
+    if (sm->SOURCE2) sm->SOURCE2->SetPitch(pitch);
+    sm->PlaySource2Clip(index, 0);
+  } else if (channel == 3) {
+    if (sm->SOURCE3) sm->SOURCE3->SetPitch(pitch);
+    sm->PlaySource3Clip(index, 0);
+  }
 }

@@ -5,5 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "ui/SoundManager.h"
 
-/// Adds the sources and the manager to `host` (which should be active, so music starts).
-SoundManager& AddGameSoundManager(eng::GameObject& host);
+/// Adds the sources and the manager to `host` (which should be active, so music starts). In the
+/// race scene (`raceScene`) track 0 is the race track the fielded level's theme names.
+SoundManager& AddGameSoundManager(eng::GameObject& host, bool raceScene = false);
+
+/// Plays a race effect on the current sound manager's effect channel 2 or 3 at `pitch`.
+void PlayRaceEffect(int channel, int index, float pitch);

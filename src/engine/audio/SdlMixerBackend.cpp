@@ -143,6 +143,12 @@ SdlMixerBackend::Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip, float p
   return raw;
 }
 
+std::size_t SdlMixerBackend::cachedBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [key, chunk] : chunks_) bytes += chunk->pcm.size();
+  return bytes;
+}
+
 int SdlMixerBackend::FreeChannel() {
   for (std::size_t i = 0; i < channelOwner_.size(); ++i)
     if (channelOwner_[i] == 0 && !Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);

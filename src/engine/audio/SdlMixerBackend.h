@@ -40,6 +40,8 @@ class SdlMixerBackend final : public AudioBackend {
   int deviceChannels() const { return channels_; }
   /// Converted clip buffers held now.
   std::size_t cachedChunkCount() const { return chunks_.size(); }
+  /// Bytes of device-format sound those buffers hold.
+  std::size_t cachedBytes() const;
 
  private:
   struct Chunk {

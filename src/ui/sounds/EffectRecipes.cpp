@@ -9,6 +9,7 @@ using namespace eng::synth;
 
 namespace {
 constexpr int kRate = kSampleRate;
+}  // namespace
 
 // Every effect ends here: no inaudible rumble eating headroom, no clicks at the edges, and a
 // loudness that fits its role (impacts loudest, frequent sounds softer), never above -1 dBFS.
@@ -18,7 +19,6 @@ std::vector<float> Finish(std::vector<float> buf, float rmsDb) {
   NormalizeLoudness(buf, rmsDb, 0.89f);
   return buf;
 }
-}  // namespace
 
 std::vector<float> Jump() {
   // A springy "bwoop" up a fifth and a bit: pulse plus a sine an octave below for body.

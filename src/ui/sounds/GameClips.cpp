@@ -12,7 +12,8 @@ namespace {
 struct Recipe {
   std::string_view name;
   std::vector<float> (*make)();
-  std::size_t (*lazyFrames)();  // music: made when first heard
+  float seconds;                // effects: the length the recipe makes
+  std::size_t (*loopFrames)();  // music: the loop's length
 };
 
 enum ClipIndex {
@@ -25,38 +26,56 @@ enum ClipIndex {
   kLaser,
   kFinishWhoosh,
   kButtonClick,
-  kMusicRace,
+  kSpring,
+  kCountdownTick,
+  kCountdownGo,
+  kStarReveal,
+  kCoinChime,
+  kMusicRace1,
   kMusicFail,
   kMusicComplete,
+  kMusicRace2,
   kClipCount
 };
 
+namespace cr = clip_recipes;
 constexpr std::array<Recipe, kClipCount> kRecipes{{
-    {"jump", clip_recipes::Jump, nullptr},
-    {"double_jump", clip_recipes::DoubleJump, nullptr},
-    {"coin", clip_recipes::Coin, nullptr},
-    {"reappear", clip_recipes::Reappear, nullptr},
-    {"barrel", clip_recipes::Barrel, nullptr},
-    {"spike", clip_recipes::Spike, nullptr},
-    {"laser", clip_recipes::Laser, nullptr},
-    {"finish_whoosh", clip_recipes::FinishWhoosh, nullptr},
-    {"button_click", clip_recipes::ButtonClick, nullptr},
-    {"music_race", clip_recipes::RaceMusic, clip_recipes::RaceMusicFrames},
-    {"music_fail", clip_recipes::FailMusic, clip_recipes::FailMusicFrames},
-    {"music_complete", clip_recipes::CompleteMusic, clip_recipes::CompleteMusicFrames},
+    {"jump", cr::Jump, 0.16f, nullptr},
+    {"double_jump", cr::DoubleJump, 0.28f, nullptr},
+    {"coin", cr::Coin, 0.42f, nullptr},
+    {"reappear", cr::Reappear, 0.62f, nullptr},
+    {"barrel", cr::Barrel, 0.56f, nullptr},
+    {"spike", cr::Spike, 0.265f, nullptr},
+    {"laser", cr::Laser, 0.28f, nullptr},
+    {"finish_whoosh", cr::FinishWhoosh, 0.8f, nullptr},
+    {"button_click", cr::ButtonClick, 0.05f, nullptr},
+    {"spring", cr::Spring, 0.42f, nullptr},
+    {"countdown_tick", cr::CountdownTick, 0.13f, nullptr},
+    {"countdown_go", cr::CountdownGo, 0.47f, nullptr},
+    {"star_reveal", cr::StarReveal, 0.6f, nullptr},
+    {"coin_chime", cr::CoinChime, 0.15f, nullptr},
+    {"music_race1", cr::RaceMusic, 0, cr::RaceMusicFrames},
+    {"music_fail", cr::FailMusic, 0, cr::FailMusicFrames},
+    {"music_complete", cr::CompleteMusic, 0, cr::CompleteMusicFrames},
+    {"music_race2", cr::RaceMusic2, 0, cr::RaceMusic2Frames},
 }};
 
-// Effects are synthesised on first use (a few milliseconds); music clips know their length at
-// once and synthesise when first played on a sound device, so silent runs never pay for them.
+constexpr std::array<std::string_view, 2> kRaceTracks{"race1", "race2"};
+constexpr std::array<ClipIndex, 2> kRaceTrackClips{kMusicRace1, kMusicRace2};
+
+// Every clip knows its length at once and synthesises when first heard on a sound device (or
+// its samples are read), so building a scene's sound manager costs nothing and silent runs never
+// pay for any of it.
 const eng::AudioClip& Get(int index) {
   static std::array<eng::AudioClip, kClipCount> cache;
   eng::AudioClip& clip = cache[static_cast<std::size_t>(index)];
   if (!clip) {
     const Recipe& r = kRecipes[static_cast<std::size_t>(index)];
-    clip = r.lazyFrames ? eng::AudioClip::Lazy(std::string(r.name), clip_recipes::kMusicRate, 2,
-                                               r.lazyFrames(), r.make)
-                        : eng::AudioClip::FromFloat(std::string(r.name), r.make(),
-                                                    eng::synth::kSampleRate, 1);
+    clip =
+        r.loopFrames
+            ? eng::AudioClip::Lazy(std::string(r.name), cr::kMusicRate, 2, r.loopFrames(), r.make)
+            : eng::AudioClip::Lazy(std::string(r.name), eng::synth::kSampleRate, 1,
+                                   eng::synth::Samples(r.seconds, eng::synth::kSampleRate), r.make);
   }
   return clip;
 }
@@ -72,11 +91,35 @@ const eng::AudioClip& GameClips::Spike() { return Get(kSpike); }
 const eng::AudioClip& GameClips::Laser() { return Get(kLaser); }
 const eng::AudioClip& GameClips::FinishWhoosh() { return Get(kFinishWhoosh); }
 const eng::AudioClip& GameClips::ButtonClick() { return Get(kButtonClick); }
+const eng::AudioClip& GameClips::Spring() { return Get(kSpring); }
+const eng::AudioClip& GameClips::CountdownTick() { return Get(kCountdownTick); }
+const eng::AudioClip& GameClips::CountdownGo() { return Get(kCountdownGo); }
+const eng::AudioClip& GameClips::StarReveal() { return Get(kStarReveal); }
+const eng::AudioClip& GameClips::CoinChime() { return Get(kCoinChime); }
 
 const eng::AudioClip& GameClips::Music(int track) {
   static const eng::AudioClip kNone;
-  if (track < 0 || track >= kMusicTracks) return kNone;
-  return Get(kMusicRace + track);
+  switch (track) {
+    case 0:
+      return Get(kMusicRace1);
+    case 1:
+      return Get(kMusicFail);
+    case 2:
+      return Get(kMusicComplete);
+    default:
+      return kNone;
+  }
+}
+
+const eng::AudioClip& GameClips::RaceTrack(std::string_view name) {
+  for (std::size_t i = 0; i < kRaceTracks.size(); ++i)
+    if (kRaceTracks[i] == name) return Get(kRaceTrackClips[i]);
+  return Get(kMusicRace1);
+}
+
+const std::vector<std::string_view>& GameClips::RaceTrackNames() {
+  static const std::vector<std::string_view> names(kRaceTracks.begin(), kRaceTracks.end());
+  return names;
 }
 
 const eng::AudioClip& GameClips::ByName(std::string_view name) {
@@ -98,11 +141,11 @@ const std::vector<std::string_view>& GameClips::Names() {
 std::vector<eng::AudioClip> GameClips::Source1Clips() { return {ButtonClick()}; }
 
 std::vector<eng::AudioClip> GameClips::Source2Clips() {
-  return {Coin(), DoubleJump(), Reappear(), Barrel(), Spike(), Laser()};
+  return {Coin(), DoubleJump(), Reappear(), Barrel(), Spike(), Laser(), Spring()};
 }
 
 std::vector<eng::AudioClip> GameClips::Source3Clips() {
-  return {ButtonClick(), Jump(), FinishWhoosh()};
+  return {ButtonClick(), Jump(), FinishWhoosh(), CountdownTick(), CountdownGo()};
 }
 
 std::vector<eng::AudioClip> GameClips::MusicTracks() { return {Music(0), Music(1), Music(2)}; }
@@ -118,6 +161,7 @@ void GameClips::PrewarmMusicInBackground() {
   static std::jthread worker;
   if (worker.joinable()) return;
   music = MusicTracks();
+  music.push_back(Get(kMusicRace2));
   worker = std::jthread([] {
     for (const eng::AudioClip& clip : music) clip.samples();
   });

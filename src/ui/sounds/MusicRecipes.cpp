@@ -1,5 +1,6 @@
-// The game's music: a bright race loop, a gentle fail-page tune and a happy level-complete
-// jingle. Each is a seamless loop built on the step sequencer and mixed below the effects.
+// The game's music: two race loops (a bright major one and a driving minor one for the colder
+// and hotter worlds), a gentle fail-page tune and a happy level-complete jingle. Each is a seamless
+// loop built on the step sequencer and mixed below the effects.
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,13 @@ const SongSettings kRaceSong{.rate = kRate,
                              .steps = 128,
                              .echoBeats = 0.75f,
                              .echoFeedback = 0.3f};
+// Sixteen bars in two halves, so a 45-second race hears the loop only about one and a half times.
+const SongSettings kRace2Song{.rate = kRate,
+                              .bpm = 136,
+                              .stepsPerBeat = 4,
+                              .steps = 256,
+                              .echoBeats = 0.75f,
+                              .echoFeedback = 0.32f};
 const SongSettings kFailSong{.rate = kRate,
                              .bpm = 92,
                              .stepsPerBeat = 4,
@@ -107,6 +115,15 @@ Instrument Bell() {
 Instrument Bass() {
   return ToneInstrument({.wave = Wave::Saw, .env = {0.003f, 0.1f, 0.55f, 0.05f}}, 900);
 }
+// A brassy lead for the minor race: two detuned saws, rounded off, with a slow vibrato.
+Instrument Brass() {
+  return ToneInstrument({.wave = Wave::Saw,
+                         .env = {0.012f, 0.18f, 0.6f, 0.1f},
+                         .vibratoHz = 5,
+                         .vibratoSemis = 0.12f,
+                         .detuneCents = 9},
+                        2600);
+}
 Instrument Stab() {
   return ToneInstrument(
       {.wave = Wave::Saw, .env = {0.006f, 0.12f, 0.3f, 0.12f}, .gain = 0.6f, .detuneCents = 12},
@@ -162,6 +179,7 @@ std::vector<float> Master(std::vector<float> mix, float rmsDb) {
 }  // namespace
 
 std::size_t RaceMusicFrames() { return LoopFrames(kRaceSong); }
+std::size_t RaceMusic2Frames() { return LoopFrames(kRace2Song); }
 std::size_t FailMusicFrames() { return LoopFrames(kFailSong); }
 std::size_t CompleteMusicFrames() { return LoopFrames(kCompleteSong); }
 
@@ -189,6 +207,45 @@ std::vector<float> RaceMusic() {
       "C6 - B5 A5 E5 - A5 G5 "
       "F5 - A5 - G5 - - .");
   seq.AddTrack("lead", Pluck(), 0.36f, 0.0f, 0.3f).notes = Sequencer::Melody(lead);
+  return Master(seq.RenderLoop(), -19.0f);
+}
+
+std::vector<float> RaceMusic2() {
+  // 136 BPM in A minor, about 28 seconds. Bars 1-8 drive on Am - F - C - G under a brassy lead;
+  // bars 9-16 lift to Dm - Am - F - E with bells on the tune, and the E leads back into the Am.
+  Sequencer seq(kRace2Song);
+  const std::vector<Chord> chords = {{57, 60, 64}, {57, 60, 65}, {55, 60, 64}, {55, 59, 62},
+                                     {57, 60, 64}, {57, 60, 65}, {55, 60, 64}, {55, 59, 62},
+                                     {57, 62, 65}, {57, 60, 64}, {57, 60, 65}, {56, 59, 64},
+                                     {57, 62, 65}, {57, 60, 64}, {57, 60, 65}, {56, 59, 64}};
+  AddDrums(seq, "x.....x...x.x...", "....x.......x...", "x.x.x.x.x.x.x.x.",
+           std::string(112, '.') + "..............x.", 1.0f);
+  seq.AddTrack("fill", SampleInstrument(Snare(kRate)), 0.3f, 0.0f, 0.1f).notes =
+      seq.Hits("xoxoxxXX", 248, 256);
+  seq.AddTrack("bass", Bass(), 0.44f).notes = PumpBass(
+      {33, 29, 36, 31, 33, 29, 36, 31, 38, 33, 29, 28, 38, 33, 29, 28}, "r.rrr.o.r.rrr.o.");
+  seq.AddTrack("stabs", Stab(), 0.18f, -0.35f, 0.2f).notes =
+      ChordStabs(chords, "x..x..x...x..x..", 1, 0.85f);
+  seq.AddTrack("arp", Bell(), 0.09f, 0.4f, 0.35f).notes = Arpeggio(chords, 16, 1, 12, 0.8f);
+  seq.AddTrack("lead", Brass(), 0.3f, -0.05f, 0.3f).notes =
+      Sequencer::Melody(Eighths("A4 C5 E5 A5 - G5 E5 C5 "
+                                "F5 - E5 C5 A4 - C5 - "
+                                "G4 C5 E5 G5 - E5 D5 C5 "
+                                "D5 - B4 D5 G5 - - . "
+                                "A4 C5 E5 A5 - B5 C6 - "
+                                "A5 - F5 A5 C6 - A5 F5 "
+                                "G5 - E5 G5 C6 - B5 G5 "
+                                "D5 - G5 - B5 - - ."));
+  seq.AddTrack("bells", Pluck(), 0.32f, 0.1f, 0.35f).notes =
+      Sequencer::Melody(Eighths("D5 - F5 - A5 - F5 D5 "
+                                "E5 - C5 - A4 - . . "
+                                "F5 - A5 - C6 - A5 F5 "
+                                "G#5 - E5 - B4 - . . "
+                                "D6 - C6 A5 F5 - A5 - "
+                                "C6 - B5 A5 E5 - A5 - "
+                                "F5 - A5 C6 - A5 F5 A5 "
+                                "G#5 - B5 - E5 - - ."),
+                        128);
   return Master(seq.RenderLoop(), -19.0f);
 }
 

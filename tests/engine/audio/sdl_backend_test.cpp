@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/audio/AudioSystem.h"
@@ -56,6 +57,29 @@ TEST(SdlMixerBackend, PlaysOnTheDummyDriver) {
   clip = eng::AudioClip();
   backend.Update();
   EXPECT_EQ(backend.cachedChunkCount(), 0u);
+}
+
+TEST(SdlMixerBackend, PitchResamplesTheClipShorterWhenHigher) {
+  // A pitch of 2 is the clip at twice the speed: an octave up in half the time, so its device
+  // buffer holds half the sound; the buffer of every pitch is made once.
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+  eng::SdlMixerBackend backend{eng::AudioSettings{}};
+  ASSERT_TRUE(backend.ok());
+  backend.SetMasterPaused(true);  // nothing runs out while the buffers are measured
+  eng::AudioClip clip = Beep(0.4f);
+  std::size_t before = 0;
+  auto bytesAt = [&](float pitch) {
+    EXPECT_NE(backend.Start(clip, {false, 0.2f, pitch}), 0u);
+    const std::size_t added = backend.cachedBytes() - before;
+    before = backend.cachedBytes();
+    return static_cast<double>(added);
+  };
+  const double normal = bytesAt(1.0f);
+  EXPECT_NEAR(bytesAt(2.0f) / normal, 0.5, 0.01);
+  EXPECT_NEAR(bytesAt(std::exp2(3.0f / 12.0f)) / normal, std::exp2(-3.0 / 12.0), 0.01);
+  EXPECT_NEAR(bytesAt(0.5f) / normal, 2.0, 0.02);
+  EXPECT_EQ(bytesAt(2.0f), 0.0) << "the same pitch again reuses its buffer";
+  EXPECT_EQ(backend.cachedChunkCount(), 4u);
 }
 
 TEST(SdlMixerBackend, ManyVoicesGetChannelsAndMasterPauseHolds) {
