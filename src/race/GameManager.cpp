@@ -85,6 +85,10 @@ void GameManager::InitLevel() {
       currentRoute = layout->GetComponentInChildren<race::RouteHandler>(true);
     }
   }
+  // A timed bonus race is a race on a bonus layout: the flag raised on the way to one must not
+  // outlive it (the next level's timer counts up again), and a bonus layout reached another way
+  // (the level map, a restart of the app) is timed as well.
+  isBonusLevel = currentLevel && currentLevel->isBonusLevel;
   race::RaceUi* u = ui();
   if (u) u->SetLevelText("LEVEL " + std::to_string(playedLevel_));
   BeginGame();

@@ -1,6 +1,7 @@
 #pragma once
 // Level: the settings of one level layout (podiums, finish camera point, reveal switch, bonus
-// flag, number of computer runners, fail trigger depth). Places the fail trigger at its start.
+// flag and count-down, number of computer runners, fail trigger depth). Places the fail trigger
+// at its start.
 
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ class Level : public eng::ComponentT<Level> {
   eng::Ref<eng::Transform> endCamPos;
   bool pathAnimationType = false;
   bool isBonusLevel = false;
+  /// Seconds a timed bonus race on this layout counts down from (0: the timer's own).
+  int bonusSeconds = 0;
   int aiCount = 2;
   int failTriggerDepth = -1;
   /// Base speeds of this level's computer runners in fielding order (empty or 0: the runner's

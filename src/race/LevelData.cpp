@@ -95,6 +95,8 @@ bool ParseLevel(const std::string& text, LevelData& out, std::string& error) {
     out.title = j.value("title", std::string());
     out.aiCount = j.value("aiCount", 2);
     out.isBonusLevel = j.value("isBonusLevel", false);
+    out.boss = j.value("boss", false);
+    out.bonusSeconds = j.value("bonusSeconds", 0);
     out.failTriggerDepth = j.value("failTriggerDepth", -1);
     const json reveal = j.value("reveal", json::object());
     out.pathAnimationType = reveal.value("enabled", false);

@@ -45,6 +45,8 @@ struct LevelData {
   std::string title;
   int aiCount = 2;
   bool isBonusLevel = false;
+  bool boss = false;     // a boss level: harder than its neighbours, marked on the level map
+  int bonusSeconds = 0;  // the count-down of a timed bonus race here; 0 = the race timer's own
   int failTriggerDepth = -1;
   bool pathAnimationType = false;
   pathAnimType pathType = pathAnimType::type1;

@@ -192,6 +192,7 @@ eng::GameObject& BuildLevelLayout(const LevelData& data, eng::GameObject* parent
   Level& level = root.AddComponent<Level>();
   level.pathAnimationType = data.pathAnimationType;
   level.isBonusLevel = data.isBonusLevel;
+  level.bonusSeconds = data.bonusSeconds;
   level.aiCount = data.aiCount;
   level.failTriggerDepth = data.failTriggerDepth;
   level.aiSpeeds = data.aiSpeeds;

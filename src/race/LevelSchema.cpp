@@ -29,6 +29,8 @@ const Table& TopRules() {
       {"title", {Kind::String}},
       {"aiCount", {Kind::Int, 0, 8}},
       {"isBonusLevel", {Kind::Bool}},
+      {"boss", {Kind::Bool}},
+      {"bonusSeconds", {Kind::Int, 0, 3600}},
       {"failTriggerDepth", {Kind::Int, -1000, 1000}},
       {"reveal", {Kind::Object}},
       {"aiSpeeds", {Kind::Numbers, 0, 100}},

@@ -5,6 +5,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "race/GameManager.h"
+#include "race/Level.h"
 #include "race/TimerText.h"
 
 namespace BaseGame {
@@ -23,13 +24,18 @@ void Timer::OnCreate() {
 void Timer::OnStart() {
   Instance = this;
   _timerTxt = GetComponent<eng::ui::Text>();
-  ts = totalseconds;
-  timerActive = true;
+  StartTimer();
 }
 
 void Timer::StartTimer() {
-  ts = totalseconds;
+  ts = CountdownSeconds();
   timerActive = true;
+}
+
+int Timer::CountdownSeconds() const {
+  // Each bonus layout brings its own count-down; the scene's value is the fallback.
+  const race::Level* level = GameManager::currentLevel.Get();
+  return level && level->bonusSeconds > 0 ? level->bonusSeconds : totalseconds;
 }
 
 void Timer::StopTimer() { timerActive = false; }

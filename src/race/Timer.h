@@ -21,9 +21,9 @@ class Timer : public eng::ComponentT<Timer> {
   static void ResetState();
 
   eng::Ref<eng::ui::Text> _timerTxt;
-  int totalseconds = 0;
-  int ts = 0;        // the count-down's start, in seconds
-  int _newTime = 0;  // the value last shown, in seconds
+  int totalseconds = 0;  // the count-down of a layout that sets none
+  int ts = 0;            // the count-down's start, in seconds
+  int _newTime = 0;      // the value last shown, in seconds
   bool timerActive = false;
 
   void OnCreate() override;
@@ -35,6 +35,8 @@ class Timer : public eng::ComponentT<Timer> {
   static int TimeSpent();
   /// The text last shown ("" before the first count).
   static const std::string& Text();
+  /// Where a count-down starts: the current layout's bonus seconds, else `totalseconds`.
+  int CountdownSeconds() const;
 
  private:
   void Show(int seconds);

@@ -20,6 +20,7 @@
 #include "progress/GameEnums.h"
 #include "race/ContentPaths.h"
 #include "race/GameManager.h"
+#include "race/LevelData.h"
 #include "race/Player.h"
 #include "scenes/Scenes.h"
 #include "ui/UIHandlerBase.h"
@@ -65,6 +66,11 @@ class RaceFixture : public ::testing::Test {
       if (done()) return true;
     }
     return done();
+  }
+  /// How many levels the content folder holds: the race scene builds a layout for each.
+  static int ContentLevelCount() {
+    std::vector<std::string> errors;
+    return static_cast<int>(race::LoadLevelFolder(race::LevelsDir(), errors).size());
   }
   static race::Player& User() { return *BaseGame::GameManager::Instance->_player; }
   /// Whether page `index` of the page controller is open.

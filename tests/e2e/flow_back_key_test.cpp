@@ -253,7 +253,7 @@ TEST_F(FlowBackKey, ADoubleTapOnNextOrRetryMovesOnOneLevel) {
 }
 
 TEST_F(FlowBackKey, RetryReplaysLevelOneAndTheLastLevelAndSaysSo) {
-  const int last = 10;
+  const int last = ContentLevelCount();
   for (int level : {1, last}) {
     SCOPED_TRACE(level);
     LiveRace(level);
@@ -293,7 +293,7 @@ TEST_F(FlowBackKey, TheFailPagesTimeIsTheRaceTimeAndALostRaceBuzzesOnlyWithVibra
 }
 
 TEST_F(FlowBackKey, AfterTheLastLevelTheMenuIsReachableAndLevelOneAsksFirst) {
-  const int last = 10;
+  const int last = ContentLevelCount();
   LiveRace(last);
   UiHandler::Instance->OnNextFun();
   Seconds(1);
@@ -339,7 +339,9 @@ TEST_F(FlowBackKey, TheMenuAsksBeforeQuittingAndTheLevelMapGoesBackToTheMenu) {
   Seconds(2);
   auto* level = eng::GameObject::Find("MainPage")->FindPath("LevelPill/Level");
   ASSERT_NE(level, nullptr);
-  EXPECT_EQ(level->GetComponent<eng::ui::Text>()->text(), "LEVEL 10") << "the level played";
+  EXPECT_EQ(level->GetComponent<eng::ui::Text>()->text(),
+            "LEVEL " + std::to_string(ContentLevelCount()))
+      << "the last level is played";
   Back();
   Seconds(1);
   ASSERT_TRUE(Open("QuitPopup"));

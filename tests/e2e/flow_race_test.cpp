@@ -89,7 +89,7 @@ TEST_F(FlowRace, ALostRaceCountsDownIntoTheFailPageOnceAndPaysTheRaceCoins) {
 
 TEST_F(FlowRace, SkipAtTheLastLevelDoesNothingAndEarlierMovesOnALevel) {
   AddAds();
-  const int levels = 10;
+  const int levels = ContentLevelCount();
   StartRace(levels);
   Frame();
   ASSERT_EQ(UiHandler::LevelCount(), levels);
@@ -123,12 +123,13 @@ TEST_F(FlowRace, RetryOnLevelOneReplaysItAndNextAtTheLastLevelShowsThePopup) {
   EXPECT_EQ(Counter(), 1);
   EXPECT_EQ(BaseGame::UIHandlerBase::totalRetrys, retries + 1);
 
-  StartRace(10);
+  const int last = ContentLevelCount();
+  StartRace(last);
   Frame();
   UiHandler::Instance->OnNextFun();
   Frame();
   EXPECT_TRUE(UiHandler::Instance->comingSoonPopup->activeSelf());
-  EXPECT_EQ(Counter(), 10);
+  EXPECT_EQ(Counter(), last);
 }
 
 }  // namespace

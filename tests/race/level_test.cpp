@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "race/ContentPaths.h"
@@ -14,6 +16,7 @@
 #include "race/PropFactory.h"
 #include "race/RouteHandler.h"
 #include "race/hazards/HazardProps.h"
+#include "ui/UiHandler.h"
 
 TEST(LevelFiles, EveryLevelBuildsALayoutThatMeetsTheContract) {
   race::SetContentDir(PD_CONTENT_DIR);
@@ -23,11 +26,18 @@ TEST(LevelFiles, EveryLevelBuildsALayoutThatMeetsTheContract) {
   ASSERT_GE(levels.size(), 9u);
   race::RegisterBuiltinProps();
   race::RegisterHazardProps();
-  int bonus = 0;
+  // The next-level action after a bonus trigger level starts a timed race on the next layout.
+  const std::vector<int> triggers = BaseGame::UiHandler().bonusTriggerLevels;
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const auto& d = levels[i];
     EXPECT_EQ(d.level, static_cast<int>(i) + 1) << d.sourcePath;
-    bonus += d.isBonusLevel;
+    const bool afterTrigger =
+        std::find(triggers.begin(), triggers.end(), d.level - 1) != triggers.end();
+    EXPECT_EQ(d.isBonusLevel, afterTrigger) << d.sourcePath << ": bonus layouts follow triggers";
+    if (d.isBonusLevel) {
+      EXPECT_GT(d.bonusSeconds, 0) << d.sourcePath << ": a timed race needs its seconds";
+      EXPECT_FALSE(d.boss) << d.sourcePath;
+    }
     for (const auto& p : d.props) EXPECT_TRUE(race::PropFactory::Has(p.type)) << p.type;
     eng::Engine engine;
     eng::GameObject& root = race::BuildLevelLayout(d, nullptr);
@@ -48,7 +58,25 @@ TEST(LevelFiles, EveryLevelBuildsALayoutThatMeetsTheContract) {
     EXPECT_TRUE(level->endCamPos);
     EXPECT_LT(level->failTriggerDepth, 0);
   }
-  EXPECT_EQ(bonus, 1);
+}
+
+TEST(LevelFiles, BossMarkAndBonusSecondsReachTheLayout) {
+  race::LevelData d;
+  std::string error;
+  ASSERT_TRUE(race::ParseLevel(R"({"level": 11, "isBonusLevel": true, "bonusSeconds": 25,
+      "boss": true, "route": [{"length": 4}, {"length": 4}]})",
+                               d, error))
+      << error;
+  EXPECT_TRUE(d.boss);
+  eng::Engine engine;
+  race::RegisterBuiltinProps();
+  const auto* level = race::BuildLevelLayout(d, nullptr).GetComponent<race::Level>();
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->bonusSeconds, 25);
+  race::LevelData plain;
+  ASSERT_TRUE(race::ParseLevel(R"({"route": [{"length": 4}, {"length": 4}]})", plain, error));
+  EXPECT_FALSE(plain.boss);
+  EXPECT_EQ(plain.bonusSeconds, 0) << "none: the race timer's own count-down";
 }
 
 TEST(LevelFiles, BadFilesAreRefusedWithAReason) {

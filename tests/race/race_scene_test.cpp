@@ -151,7 +151,7 @@ namespace {
 
 // The bonus layout fields no computer runners; the state dump still lists the user's runner.
 TEST_F(RaceScene, TheBonusLayoutListsItsOneRunner) {
-  StartRace(10);
+  StartRace(11);
   ASSERT_TRUE(BaseGame::GameManager::currentLevel->isBonusLevel);
   const nlohmann::json state = race::RaceDebugState();
   ASSERT_EQ(state["runners"].size(), 1u);

@@ -26,6 +26,6 @@ TEST_P(PlayersOnEveryLevel, HumanWinsCarelessEndsLaterAndNobodyIsStuck) {
   EXPECT_GE(r.goodTime, 0) << "the good player finishes";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, PlayersOnEveryLevel, ::testing::Range(1, 11));
+INSTANTIATE_TEST_SUITE_P(Levels, PlayersOnEveryLevel, ::testing::Range(1, 21));
 
 }  // namespace
