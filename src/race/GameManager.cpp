@@ -17,6 +17,7 @@
 #include "race/GroundCheck.h"
 #include "race/HelpHandler.h"
 #include "race/Level.h"
+#include "race/LevelSlot.h"
 #include "race/Player.h"
 #include "race/RaceAudio.h"
 #include "race/RaceDebugState.h"
@@ -54,9 +55,20 @@ void GameManager::SlowComputerRunners() {
     if (p && p != _player.Get()) p->speed = 1.5f;
 }
 
+namespace {
+int WithinLayouts(int level, int layoutCount) {
+  return std::clamp(level, 1, std::max(layoutCount, 1));
+}
+}  // namespace
+
+int GameManager::StoredLevelToPlay(int layoutCount) {
+  return WithinLayouts(
+      StoredInts::Read(GameEnums::levelsCompleted, LevelSelectionHandler::currentLevel),
+      layoutCount);
+}
+
 int GameManager::ClampedLevel(int stored) const {
-  const int count = static_cast<int>(levelsList.size());
-  const int level = std::clamp(stored, 1, std::max(count, 1));
+  const int level = WithinLayouts(stored, static_cast<int>(levelsList.size()));
   if (level != stored) {
     eng::Log::Error("stored level {} has no layout, playing level {}", stored, level);
   }
@@ -79,6 +91,7 @@ void GameManager::InitLevel() {
   currentRoute = nullptr;
   if (playedLevel_ - 1 < static_cast<int>(levelsList.size())) {
     if (eng::GameObject* layout = levelsList[playedLevel_ - 1].Get()) {
+      race::EnsureLayoutBuilt(*layout);
       layout->SetActive(true);
       currentLevel = layout->GetComponent<race::Level>();
       // The scene may still be switching its roots on, so the route can read as inactive here.

@@ -61,6 +61,7 @@ class GameManager : public eng::ComponentT<GameManager> {
   eng::Ref<race::Player> _player;
   std::vector<eng::Ref<race::Player>> totalAiPlayers;
   std::vector<eng::Ref<race::Player>> allPlayers;
+  /// Element i is level i + 1. Entries not played yet may be unbuilt (race::LevelSlot).
   std::vector<eng::Ref<eng::GameObject>> levelsList;
   std::vector<eng::Ref<eng::GameObject>> bLevelsList;
   eng::Ref<eng::Component> _uiHandler;  // the page controller; it provides race::RaceUi
@@ -125,6 +126,9 @@ class GameManager : public eng::ComponentT<GameManager> {
   race::RaceUi* ui() const;
   /// The level number played (1-based), after the stored level was clamped to the layouts.
   int PlayedLevel() const;
+  /// The level InitLevel will play with `layoutCount` layouts: the stored level counter, within
+  /// 1 to the count (the race scene builds that layout before the others).
+  static int StoredLevelToPlay(int layoutCount);
 
  private:
   eng::Routine BeginGameRoutine();

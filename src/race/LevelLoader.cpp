@@ -186,9 +186,17 @@ void BuildPodiums(const LevelData& data, eng::GameObject& root, Level& level, gl
 
 }  // namespace
 
+std::string LayoutName(const LevelData& data) {
+  return data.level > 0 ? "Level " + std::to_string(data.level) : "Bonus Level";
+}
+
 eng::GameObject& BuildLevelLayout(const LevelData& data, eng::GameObject* parent) {
-  const std::string name = data.level > 0 ? "Level " + std::to_string(data.level) : "Bonus Level";
-  eng::GameObject& root = eng::GameObject::Create(name, parent);
+  eng::GameObject& root = eng::GameObject::Create(LayoutName(data), parent);
+  BuildLevelLayoutInto(data, root);
+  return root;
+}
+
+void BuildLevelLayoutInto(const LevelData& data, eng::GameObject& root) {
   Level& level = root.AddComponent<Level>();
   level.pathAnimationType = data.pathAnimationType;
   level.isBonusLevel = data.isBonusLevel;
@@ -231,7 +239,6 @@ eng::GameObject& BuildLevelLayout(const LevelData& data, eng::GameObject* parent
     PropFactory::Build(PropContext{*under, local, e, data});
   }
   BuildPodiums(data, root, level, {0, b.cur.top, b.cur.z});
-  return root;
 }
 
 glm::vec3 RouteEnd(const LevelData& data) {

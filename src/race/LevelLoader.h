@@ -13,6 +13,10 @@ namespace race {
 /// Builds the layout under `parent` (null: a scene root) and returns its root, named
 /// "Level N" (or "Bonus Level" for a layout outside the level list).
 eng::GameObject& BuildLevelLayout(const LevelData& data, eng::GameObject* parent);
+/// Builds the layout onto an existing root (its Level, route, props, podiums).
+void BuildLevelLayoutInto(const LevelData& data, eng::GameObject& root);
+/// "Level N", or "Bonus Level" for a layout outside the level list.
+std::string LayoutName(const LevelData& data);
 
 /// The height of the platform top of the route's last piece, and its far end along z.
 glm::vec3 RouteEnd(const LevelData& data);

@@ -15,9 +15,11 @@
 #include "race/GameManager.h"
 #include "race/HelpHandler.h"
 #include "race/Layers.h"
+#include "race/LevelCatalog.h"
 #include "race/LevelData.h"
 #include "race/LevelLoader.h"
 #include "race/LevelParts.h"
+#include "race/LevelSlot.h"
 #include "race/Player.h"
 #include "race/hazards/HazardProps.h"
 #include "scenes/GameUi.h"
@@ -35,17 +37,24 @@ void RegisterProps() {
   race::RegisterHazardProps();
 }
 
-// Every layout, switched off until the controller picks one; element i is level i + 1.
+// One entry per level, switched off until the controller picks one; element i is level i + 1.
+// Only the layout the stored level plays is built here, where its objects take their place in the
+// scene's order; the others are slots that build themselves if ever switched to.
 void BuildLayouts(BaseGame::GameManager& gm) {
-  std::vector<std::string> errors;
-  const std::vector<race::LevelData> levels = race::LoadLevelFolder(race::LevelsDir(), errors);
-  for (const std::string& e : errors) eng::Log::Error("level file: {}", e);
+  const race::LevelCatalog& catalog = race::CachedLevelFolder(race::LevelsDir());
+  for (const std::string& e : catalog.errors) eng::Log::Error("level file: {}", e);
   GameObject& holder = GameObject::Create("Levels");
-  for (const race::LevelData& data : levels) {
-    GameObject& layout = race::BuildLevelLayout(data, &holder);
-    DressLayout(layout, data);
-    layout.SetActive(false);
-    gm.levelsList.push_back(&layout);
+  const std::vector<race::LevelData>& levels = *catalog.levels;
+  const int played = BaseGame::GameManager::StoredLevelToPlay(static_cast<int>(levels.size()));
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    GameObject& entry = GameObject::Create(race::LayoutName(levels[i]), &holder);
+    entry.SetActive(false);
+    auto& slot = entry.AddComponent<race::LevelSlot>();
+    slot.levels = catalog.levels;
+    slot.index = i;
+    slot.dress = [](GameObject& layout, const race::LevelData& data) { DressLayout(layout, data); };
+    if (static_cast<int>(i) == played - 1) slot.Build();
+    gm.levelsList.push_back(&entry);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "progress/MenuScript.h"
 #include "progress/StoredInts.h"
 #include "race/ContentPaths.h"
+#include "race/LevelCatalog.h"
 #include "race/LevelData.h"
 #include "scenes/Backdrop.h"
 #include "scenes/FlowScenes.h"
@@ -52,8 +53,7 @@ class StoredLevelText : public eng::ComponentT<StoredLevelText> {
 };
 
 int LevelCount() {
-  std::vector<std::string> errors;
-  return std::max(1, static_cast<int>(race::LoadLevelFolder(race::LevelsDir(), errors).size()));
+  return std::max(1, static_cast<int>(race::CachedLevelFolder(race::LevelsDir()).levels->size()));
 }
 
 StoredLevelText& ShowPlayedLevel(GameObject& page, eng::ui::Text& text) {

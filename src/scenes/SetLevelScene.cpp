@@ -13,6 +13,7 @@
 #include "progress/LevelSelectionHandler.h"
 #include "progress/MenuScript.h"
 #include "race/ContentPaths.h"
+#include "race/LevelCatalog.h"
 #include "race/LevelData.h"
 #include "scenes/Backdrop.h"
 #include "scenes/FlowScenes.h"
@@ -105,8 +106,8 @@ void RoadDots(GameObject& map, int i) {
 }
 
 std::vector<std::string> LevelTitles() {
-  std::vector<std::string> errors, titles;
-  for (const race::LevelData& data : race::LoadLevelFolder(race::LevelsDir(), errors))
+  std::vector<std::string> titles;
+  for (const race::LevelData& data : *race::CachedLevelFolder(race::LevelsDir()).levels)
     if (data.level > 0) titles.push_back(data.title);
   return titles;
 }
