@@ -82,15 +82,9 @@ DangerForecast::Path GoodPlayer::Course(const Player& user, float seconds, float
   const float g = eng::Physics::gravity().y;
   float vy = jumpSpeed > 0 ? jumpSpeed : (user.isGrounded ? 0.0f : user._rBody->velocity().y);
   bool flying = jumpSpeed > 0 || !user.isGrounded;
-  // it comes down on whatever lies below it now (a gap: it keeps falling)
-  float ground = feet.y;
-  if (!user.isGrounded) {
-    eng::RaycastHit below;
-    ground = eng::Physics::Raycast(feet, {0, -1, 0}, 4.0f, below, MaskOf(kStepLayer),
-                                   eng::QueryTriggerInteraction::Ignore)
-                 ? below.point.y
-                 : -1e9f;
-  }
+  // It comes down at the height it took off from: what waits in a gap below (lava, the fall) is
+  // for the gap rules, not a danger in its way.
+  const float ground = user.isGrounded ? feet.y : groundY_;
   const float run = user.orgSpeed > 0 ? user.orgSpeed : user.speed;
   DangerForecast::Path path;
   for (float t = kFrame; t <= seconds; t += kFrame) {
@@ -137,6 +131,7 @@ GoodPlayer::Reason GoodPlayer::MovingDanger(const Player& user) const {
 GoodPlayer::Reason GoodPlayer::Decide(const Player& user, double now) {
   using BaseGame::GameManager;
   if (!user._rBody) return Reason::None;
+  if (user.isGrounded) groundY_ = user._rBody->transform().position().y - 0.25f;
   const float since = lastLook_ < 0 ? 0.0f : static_cast<float>(now - lastLook_);
   if (since > 0 || lastLook_ < 0) {
     const eng::GameObject* layout =

@@ -60,6 +60,7 @@ class GoodPlayer {
   Style style_;
   DangerForecast forecast_;
   double lastLook_ = -1;
+  float groundY_ = 0;  // the feet's height when last on the ground
   std::mt19937 rng_;
   Reason pending_ = Reason::None;
   double pendingAt_ = 0;

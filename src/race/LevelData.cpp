@@ -35,6 +35,12 @@ RoutePiece PieceOf(const json& j) {
   p.rise = j.value("rise", 0.0f);
   p.thickness = j.value("thickness", 1.0f);
   p.color = j.value("color", std::string());
+  if (p.kind == PieceKind::Platform && j.contains("pulse")) {
+    const json& pulse = j["pulse"];
+    p.pulseScale = pulse.value("scale", 0.5f);
+    p.pulseDuration = pulse.value("duration", 1.2f);
+    p.pulseStartsSmall = pulse.value("startSmall", false);
+  }
   return p;
 }
 

@@ -29,6 +29,11 @@ struct RoutePiece {
   float rise = 0;       // height of its top over the previous piece's top
   float thickness = 1;  // how far the tile reaches down
   std::string color;    // "" = the theme's path colours
+  // A pulsing tile shrinks towards its centre to `pulseScale` and grows back, each way in
+  // `pulseDuration` seconds, without end; 1 = it keeps its size.
+  float pulseScale = 1;
+  float pulseDuration = 1.2f;
+  bool pulseStartsSmall = false;  // half a cycle out of step: neighbours take turns
 };
 
 /// A prop: a type name for PropFactory, where it stands, and its own fields in `json`.

@@ -7,6 +7,7 @@
 #include "race/PathPoint.h"
 #include "race/PropFactory.h"
 #include "race/RouteHandler.h"
+#include "race/hazards/ScaleTween.h"
 
 namespace race {
 namespace {
@@ -81,10 +82,34 @@ struct Builder {
     eng::GameObject* piece = nullptr;
     const float wz = std::max(p.length - 0.2f, p.length * 0.5f);
     eng::GameObject& po = PathObject({0, cur.top, z}, {0, 0, wz}, piece);
-    Tile(*piece, p.width, 0, p.length, 0, p.thickness,
-         p.color.empty() ? PathColor() : ParseColor(p.color));
+    const glm::vec4 color = p.color.empty() ? PathColor() : ParseColor(p.color);
+    if (p.pulseScale < 1) {
+      PulsingTile(*piece, p, color);
+    } else {
+      Tile(*piece, p.width, 0, p.length, 0, p.thickness, color);
+    }
     pieceAnchors.push_back(&po);
     cur.z = z + p.length;
+  }
+
+  // The tile under a holder at its top centre that the pulse scales, so it shrinks towards its
+  // centre with its top level kept; a glowing rim marks its edge at every size.
+  void PulsingTile(eng::GameObject& piece, const RoutePiece& p, glm::vec4 color) {
+    eng::GameObject& pulse = eng::GameObject::Create("Pulse", &piece);
+    pulse.transform().SetLocalPosition(glm::vec3(0, 0, p.length / 2) / kFull);
+    pulse.transform().SetLocalScale(glm::vec3(p.pulseStartsSmall ? p.pulseScale : 1.0f));
+    Tile(pulse, p.width, -p.length / 2, p.length / 2, 0, p.thickness, color);
+    eng::GameObject& rim = MakeDecor(pulse, "PulseRim", static_cast<int>(eng::PrimitiveType::Box),
+                                     glm::vec3(0, 0.01f, 0) / kFull,
+                                     glm::vec3(p.width + 0.08f, 0.03f, p.length + 0.08f) / kFull,
+                                     ParseColor(data.theme.accent));
+    if (auto* r = rim.GetComponent<eng::MeshRenderer>()) {
+      r->material().emissive = true;
+      r->material().castShadows = false;
+    }
+    auto& tween = pulse.AddComponent<ScaleTween>();
+    tween.endScale = p.pulseStartsSmall ? 1.0f : p.pulseScale;
+    tween.duration = p.pulseDuration;
   }
 
   void Ladder(const RoutePiece& p) {

@@ -72,7 +72,16 @@ const Table& PieceRules() {
       {"kind", {Kind::String}},           {"length", {Kind::Number, 0.5, 100}},
       {"width", {Kind::Number, 0.3, 30}}, {"gap", {Kind::Number, 0, 20}},
       {"rise", {Kind::Number, -20, 20}},  {"thickness", {Kind::Number, 0.05, 50}},
-      {"color", {Kind::String}},
+      {"color", {Kind::String}},          {"pulse", {Kind::Object}},
+  };
+  return t;
+}
+
+const Table& PulseRules() {
+  static const Table t = {
+      {"scale", {Kind::Number, 0.05, 1}},
+      {"duration", {Kind::Number, 0.1, 60}},
+      {"startSmall", {Kind::Bool}},
   };
   return t;
 }
@@ -243,6 +252,7 @@ void CheckRoute(const json& route) {
     const std::string at = "/route/" + std::to_string(i);
     const json& piece = route[i];
     CheckFields(piece, PieceRules(), at);
+    if (piece.contains("pulse")) CheckFields(piece["pulse"], PulseRules(), at + "/pulse");
     const std::string kind = piece.value("kind", std::string("platform"));
     if (kind != "platform" && kind != "ladder" && kind != "rope")
       Refuse(at + "/kind", "must be \"platform\", \"ladder\" or \"rope\"");

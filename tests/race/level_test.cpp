@@ -8,7 +8,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/tween/TweenSystem.h"
 #include "race/ContentPaths.h"
+#include "race/Layers.h"
 #include "race/Level.h"
 #include "race/LevelData.h"
 #include "race/LevelLoader.h"
@@ -96,5 +100,43 @@ TEST(LevelFiles, BadFilesAreRefusedWithAReason) {
     std::string error;
     EXPECT_FALSE(race::ParseLevel(c.text, d, error)) << c.text;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+// A pulsing tile shrinks towards its centre and grows back: where its edge was there is no
+// footing at its smallest, its top stays level the whole time, and a tile that starts small
+// takes its turn half a cycle later.
+TEST(LevelLayout, APulsingTileShrinksTowardsItsCentreAndGrowsBackWithItsTopLevel) {
+  eng::Engine engine;
+  engine.AddSystem<eng::PhysicsSystem>();
+  engine.AddSystem<eng::TweenSystem>();
+  race::LevelData d;
+  std::string error;
+  ASSERT_TRUE(race::ParseLevel(R"({"route": [{"length": 4},
+      {"length": 2, "gap": 1, "thickness": 0.5, "pulse": {"scale": 0.4, "duration": 1}},
+      {"length": 2, "gap": 1, "thickness": 0.5,
+       "pulse": {"scale": 0.4, "duration": 1, "startSmall": true}},
+      {"length": 4, "gap": 1}]})",
+                               d, error))
+      << error;
+  race::BuildLevelLayout(d, nullptr);
+  // the tiles' centres stand at z 6 and 9, each 2 long at full size, 0.8 at their smallest
+  auto footing = [](float z) {
+    eng::RaycastHit hit;
+    const bool found =
+        eng::Physics::Raycast({0, 1, z}, {0, -1, 0}, 3, hit, race::MaskOf(race::kStepLayer));
+    return found ? hit.point.y : -9.0f;
+  };
+  struct Moment {
+    float at;                    // seconds from the start
+    bool firstFull, secondFull;  // footing near the tiles' far edges
+  } moments[] = {{0.02f, true, false}, {1.02f, false, true}, {2.02f, true, false}};
+  float now = 0;
+  for (const Moment& m : moments) {
+    for (; now < m.at; now += 1.0f / 60.0f) engine.Frame(1.0f / 60.0f);
+    SCOPED_TRACE(m.at);
+    EXPECT_EQ(footing(6.9f) > -1, m.firstFull);
+    EXPECT_EQ(footing(9.9f) > -1, m.secondFull);
+    for (float z : {6.0f, 6.3f, 9.0f, 9.3f}) EXPECT_NEAR(footing(z), 0.0f, 0.02f) << z;
   }
 }
