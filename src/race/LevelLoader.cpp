@@ -93,16 +93,18 @@ struct Builder {
   }
 
   // The tile under a holder at its top centre that the pulse scales, so it shrinks towards its
-  // centre with its top level kept; a glowing rim marks its edge at every size.
+  // centre with its top level kept.
   void PulsingTile(eng::GameObject& piece, const RoutePiece& p, glm::vec4 color) {
     eng::GameObject& pulse = eng::GameObject::Create("Pulse", &piece);
     pulse.transform().SetLocalPosition(glm::vec3(0, 0, p.length / 2) / kFull);
     pulse.transform().SetLocalScale(glm::vec3(p.pulseStartsSmall ? p.pulseScale : 1.0f));
     Tile(pulse, p.width, -p.length / 2, p.length / 2, 0, p.thickness, color);
+    // a pale glowing band just below the top edge, so the tile reads as floor (not as the lava
+    // or water below) and its edge shows at every size
     eng::GameObject& rim = MakeDecor(pulse, "PulseRim", static_cast<int>(eng::PrimitiveType::Box),
-                                     glm::vec3(0, 0.01f, 0) / kFull,
-                                     glm::vec3(p.width + 0.08f, 0.03f, p.length + 0.08f) / kFull,
-                                     ParseColor(data.theme.accent));
+                                     glm::vec3(0, -0.025f, 0) / kFull,
+                                     glm::vec3(p.width + 0.12f, 0.04f, p.length + 0.12f) / kFull,
+                                     ParseColor("#fff3b0"));
     if (auto* r = rim.GetComponent<eng::MeshRenderer>()) {
       r->material().emissive = true;
       r->material().castShadows = false;
