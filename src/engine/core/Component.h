@@ -82,6 +82,10 @@ class Component : public Object {
   /// Whether the engine sends this component per-frame calls. Data-only components say no.
   virtual bool IsBehaviour() const { return true; }
 
+ protected:
+  /// The owning object, or null before the component is attached.
+  GameObject* owner() const { return owner_; }
+
  private:
   friend class GameObject;
   friend class Engine;

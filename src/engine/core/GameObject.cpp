@@ -198,6 +198,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
   from.erase(it);
 
   parent_ = newParent;
+  transform_->InvalidateWorld();
   if (newParent) {
     SetSceneRecursive(newParent->scene_);
     newParent->children_.push_back(std::move(self));

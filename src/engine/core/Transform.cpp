@@ -27,28 +27,70 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   gameObject().SetParent(parent ? &parent->gameObject() : nullptr, keepWorld);
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
-  if (Transform* p = parent()) return p->localToWorldMatrix() * local;
-  return local;
+Transform::Transform(const Transform& other)
+    : ComponentT<Transform>(other),
+      localPosition_(other.localPosition_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_),
+      version_(other.version_) {}
+
+void Transform::InvalidateWorld() {
+  if (worldDirty_) return;
+  worldDirty_ = true;
+  inverseDirty_ = true;
+  GameObject* obj = owner();
+  if (!obj) return;
+  for (auto& child : obj->children())
+    if (child->transform_) child->transform_->InvalidateWorld();
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+void Transform::RefreshWorld() const {
+  if (!worldDirty_) return;
+  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1.0f), localScale_);
+  if (Transform* p = parent()) {
+    p->RefreshWorld();
+    world_ = p->world_ * local;
+    worldPosition_ = Vec3(p->world_ * Vec4(localPosition_, 1.0f));
+    worldRotation_ = p->worldRotation_ * localRotation_;
+    worldScale_ = p->worldScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldDirty_ = false;
+  inverseDirty_ = true;
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+  RefreshWorld();
+  return world_;
+}
+
+Mat4 Transform::worldToLocalMatrix() const {
+  RefreshWorld();
+  if (inverseDirty_) {
+    worldInverse_ = glm::inverse(world_);
+    inverseDirty_ = false;
+  }
+  return worldInverse_;
+}
 
 Vec3 Transform::position() const {
-  if (Transform* p = parent()) return p->TransformPoint(localPosition_);
-  return localPosition_;
+  RefreshWorld();
+  return worldPosition_;
 }
 
 Quat Transform::rotation() const {
-  if (Transform* p = parent()) return p->rotation() * localRotation_;
-  return localRotation_;
+  RefreshWorld();
+  return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-  if (Transform* p = parent()) return p->lossyScale() * localScale_;
-  return localScale_;
+  RefreshWorld();
+  return worldScale_;
 }
 
 void Transform::SetPosition(const Vec3& world) {

@@ -1,6 +1,7 @@
 #pragma once
 // Transform: an object's local position, rotation and scale relative to its parent, and the world
-// pose derived from the chain of parents. Forward is +Z, up is +Y, right is +X.
+// pose derived from the chain of parents (cached, recomputed only after a change above or here).
+// Forward is +Z, up is +Y, right is +X.
 
 #include <cstdint>
 
@@ -19,6 +20,9 @@ using Mat4 = glm::mat4;
 
 class Transform final : public ComponentT<Transform> {
  public:
+  Transform() = default;
+  /// A copy lands under another parent, so its world pose is worked out afresh.
+  Transform(const Transform& other);
   bool IsBehaviour() const override { return false; }
 
   Transform* parent() const;
@@ -72,12 +76,31 @@ class Transform final : public ComponentT<Transform> {
   /// Bumped on every change of this transform; systems use it to see script moves.
   std::uint32_t version() const { return version_; }
 
+  /// Drops the cached world pose of this transform and everything under it (a new parent).
+  void InvalidateWorld();
+
  private:
-  void Touch() { ++version_; }
+  void Touch() {
+    ++version_;
+    InvalidateWorld();
+  }
+  /// Brings the cached world pose up to date with the chain of parents.
+  void RefreshWorld() const;
+
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1.0f};
   std::uint32_t version_ = 0;
+
+  // The world pose, computed from the parent's cached pose exactly as an uncached walk up the
+  // chain would. Dirty here implies dirty in every descendant, so marking stops at a dirty node.
+  mutable Mat4 world_{1.0f};
+  mutable Mat4 worldInverse_{1.0f};
+  mutable Vec3 worldPosition_{0.0f};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1.0f};
+  mutable bool worldDirty_ = true;
+  mutable bool inverseDirty_ = true;
 };
 
 /// The rotation whose forward is `forward` and whose up is as near `up` as it can be.
