@@ -5,8 +5,8 @@
 namespace race {
 
 namespace {
-eng::Animator* As(eng::Component* c) { return dynamic_cast<eng::Animator*>(c); }
-const eng::Animator* As(const eng::Component* c) { return dynamic_cast<const eng::Animator*>(c); }
+eng::Animator* As(eng::Component* c) { return c ? c->As<eng::Animator>() : nullptr; }
+const eng::Animator* As(const eng::Component* c) { return c ? c->As<eng::Animator>() : nullptr; }
 }  // namespace
 
 eng::Component* FindAnimator(const eng::GameObject& obj) {

@@ -18,7 +18,25 @@ namespace eng {
 class GameObject;
 class Transform;
 class Collider;
+class Component;
 struct Collision;
+
+/// Names a component class and, through `base`, the component classes it derives from, so a
+/// lookup by type is a walk of a few pointers instead of a dynamic_cast.
+struct ComponentType {
+  const ComponentType* base = nullptr;
+};
+
+/// The ComponentType of class T. T names its parent class as `ComponentParent` (ComponentT does
+/// it for concrete classes; an abstract component base declares it by hand).
+template <class T>
+struct ComponentTypeOf {
+  static constexpr ComponentType value{&ComponentTypeOf<typename T::ComponentParent>::value};
+};
+template <>
+struct ComponentTypeOf<Component> {
+  static constexpr ComponentType value{nullptr};
+};
 
 class Component : public Object {
  public:
@@ -26,8 +44,19 @@ class Component : public Object {
   Component(const Component& other);
   ~Component() override;
 
+  // Every component class names itself and its parent; lookups by type rely on it.
+  using ComponentSelf = Component;
+
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
+
+  /// The class this component was made as; ComponentT supplies it.
+  virtual const ComponentType& componentType() const { return ComponentTypeOf<Component>::value; }
+  /// This component as a T, or null when it is not one (T a component class or any interface).
+  template <class T>
+  T* As();
+  template <class T>
+  const T* As() const;
 
   /// The component's own switch; it only runs while its object is active in the hierarchy too.
   bool enabled() const { return enabled_; }
@@ -108,12 +137,38 @@ class Component : public Object {
 /// Base to derive components from: supplies Clone() by copy construction.
 template <class Derived, class Base = Component>
 class ComponentT : public Base {
+  static_assert(std::is_same_v<typename Base::ComponentSelf, Base>,
+                "a component base class must declare ComponentSelf and ComponentParent");
+
  public:
+  using ComponentSelf = Derived;
+  using ComponentParent = Base;
   using Base::Base;
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
+  const ComponentType& componentType() const override { return ComponentTypeOf<Derived>::value; }
 };
+
+template <class T>
+T* Component::As() {
+  using U = std::remove_cv_t<T>;
+  if constexpr (std::is_base_of_v<Component, U>) {
+    static_assert(std::is_same_v<typename U::ComponentSelf, U>,
+                  "derive the component through ComponentT (or declare ComponentSelf)");
+    const ComponentType* wanted = &ComponentTypeOf<U>::value;
+    for (const ComponentType* t = &componentType(); t; t = t->base)
+      if (t == wanted) return static_cast<T*>(this);
+    return nullptr;
+  } else {
+    return dynamic_cast<T*>(this);
+  }
+}
+
+template <class T>
+const T* Component::As() const {
+  return const_cast<Component*>(this)->As<const T>();
+}
 
 }  // namespace eng
 

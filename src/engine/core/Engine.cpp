@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/core/TreeVersion.h"
 
 #include <algorithm>
 
@@ -251,7 +252,7 @@ void Engine::QueueDestroy(GameObject& obj, float delay) {
 }
 
 void Engine::QueueDestroy(Component& c) {
-  if (dynamic_cast<Transform*>(&c)) {
+  if (c.As<Transform>()) {
     Log::Error("a Transform cannot be destroyed on its own");
     return;
   }
@@ -266,6 +267,7 @@ void Engine::NotifyDestroyed(Component& c) {
 }
 
 void Engine::DestroyNow(GameObject& obj) {
+  BumpTreeVersion();
   if (obj.activeInHierarchy_) {
     obj.activeInHierarchy_ = false;
     obj.Deactivate();
@@ -302,6 +304,7 @@ void Engine::FlushDestroys() {
       if (owner && owner->Alive())
         for (auto& p : owner->components_) found = found || p.get() == c;
       if (!found || !c->Alive()) continue;
+      BumpTreeVersion();
       SleepComponent(*c);
       NotifyDestroyed(*c);
       c->MarkDestroyed();

@@ -17,7 +17,7 @@ T* FindObjectOfType() {
   Engine::Current().ForEachRoot([&found](GameObject& root) {
     if (found || !root.activeInHierarchy()) return;
     for (Component* c : root.GetComponentsInChildren<Component>())
-      if (auto* candidate = dynamic_cast<T*>(c); candidate && c->isActiveAndEnabled()) {
+      if (auto* candidate = c->As<T>(); candidate && c->isActiveAndEnabled()) {
         found = candidate;
         return;
       }

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TreeVersion.h"
 
 namespace eng {
 
@@ -37,6 +38,7 @@ GameObject& GameObject::Create(std::string name, GameObject* parent) {
   obj->transform_ = t.get();
   obj->components_.push_back(std::move(t));
   GameObject& ref = *obj;
+  BumpTreeVersion();
   if (parent) {
     obj->parent_ = parent;
     obj->scene_ = parent->scene_;
@@ -109,6 +111,7 @@ void GameObject::RefreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_ && Alive();
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  BumpTreeVersion();
   if (now)
     Activate();
   else
@@ -144,6 +147,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->SetName(Name());
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  BumpTreeVersion();
   Engine& engine = Engine::Current();
   engine.RegisterBehaviour(*raw);
   if (!activeInHierarchy_) return;
@@ -152,6 +156,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 }
 
 void GameObject::ComponentEnabledChanged(Component& c) {
+  BumpTreeVersion();
   if (!activeInHierarchy_ || !c.Alive()) return;
   Engine& engine = Engine::Current();
   Engine::TreeWalk walk(engine);
@@ -199,6 +204,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
 
   parent_ = newParent;
   transform_->InvalidateWorld();
+  BumpTreeVersion();
   if (newParent) {
     SetSceneRecursive(newParent->scene_);
     newParent->children_.push_back(std::move(self));
@@ -257,6 +263,7 @@ GameObject& Instantiate(const GameObject& original, GameObject* parent) {
     ctx.Remap();
   }
   GameObject& ref = *copy;
+  BumpTreeVersion();
   bool parentActive;
   if (parent) {
     copy->parent_ = parent;

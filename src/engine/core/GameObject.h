@@ -56,10 +56,19 @@ class GameObject : public Object {
   T* GetComponent() const;
   template <class T>
   std::vector<T*> GetComponents() const;
+  /// The same list written into `out` (cleared first), so a per-frame caller reuses its storage.
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const;
+  /// Calls `visit(T&)` for each live T on this object, in order, without building a list.
+  template <class T, class Visit>
+  void ForEachComponent(Visit&& visit) const;
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  /// The same list appended to `out` (cleared first).
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
   template <class T>
   T* GetComponentInParent() const;
 
@@ -89,6 +98,8 @@ class GameObject : public Object {
   GameObject(const GameObject&) = delete;
 
   void Attach(std::unique_ptr<Component> c);
+  template <class T>
+  void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const;
   void RefreshActive(bool parentActive);
   void Activate();
   void Deactivate();
@@ -125,15 +136,28 @@ void DontDestroyOnLoad(GameObject& obj);
 template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && t->Alive()) return t;
+    if (c->Alive())
+      if (auto* t = c->As<T>()) return t;
   return nullptr;
+}
+
+template <class T, class Visit>
+void GameObject::ForEachComponent(Visit&& visit) const {
+  for (auto& c : components_)
+    if (c->Alive())
+      if (auto* t = c->As<T>()) visit(*t);
+}
+
+template <class T>
+void GameObject::GetComponents(std::vector<T*>& out) const {
+  out.clear();
+  ForEachComponent<T>([&out](T& t) { out.push_back(&t); });
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
-  for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && t->Alive()) out.push_back(t);
+  GetComponents<T>(out);
   return out;
 }
 
@@ -147,13 +171,23 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 }
 
 template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  out.clear();
+  AppendComponentsInChildren<T>(out, includeInactive);
+}
+
+template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !activeInHierarchy_) return out;
-  for (auto* t : GetComponents<T>()) out.push_back(t);
-  for (auto& child : children_)
-    for (auto* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  AppendComponentsInChildren<T>(out, includeInactive);
   return out;
+}
+
+template <class T>
+void GameObject::AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  ForEachComponent<T>([&out](T& t) { out.push_back(&t); });
+  for (auto& child : children_) child->AppendComponentsInChildren<T>(out, includeInactive);
 }
 
 template <class T>

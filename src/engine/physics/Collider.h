@@ -26,6 +26,8 @@ enum class ColliderShape { Box, Sphere, Capsule };
 
 class Collider : public Component {
  public:
+  using ComponentSelf = Collider;
+  using ComponentParent = Component;
   Collider() = default;
   Collider(const Collider& other) = default;
   ~Collider() override;

@@ -163,7 +163,7 @@ World::~World() {
 BodyRecord* World::FindOwnerBody(const Collider& c) const {
   for (const GameObject* o = &c.gameObject(); o; o = o->parent())
     for (auto& comp : o->components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->Alive() && rb->record_)
+      if (auto* rb = comp->As<Rigidbody>(); rb && rb->Alive() && rb->record_)
         return rb->record_.get();
   return nullptr;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TreeVersion.h"
 #include "engine/ui/Screen.h"
 
 namespace eng::ui {
@@ -28,6 +29,12 @@ void Forget(Canvas* c) {
              list.end());
 }
 }  // namespace
+
+void Canvas::SetSortOrder(int order) {
+  if (order == sortOrder_) return;
+  sortOrder_ = order;
+  BumpTreeVersion();  // the canvases are laid out in a new order
+}
 
 void Canvas::SetMatchWidthOrHeight(float m) { match_ = std::clamp(m, 0.0f, 1.0f); }
 

@@ -20,7 +20,7 @@ class Canvas final : public ComponentT<Canvas> {
   bool IsBehaviour() const override { return false; }
 
   int sortOrder() const { return sortOrder_; }
-  void SetSortOrder(int order) { sortOrder_ = order; }
+  void SetSortOrder(int order);
   glm::vec2 referenceResolution() const { return referenceResolution_; }
   void SetReferenceResolution(glm::vec2 r) { referenceResolution_ = r; }
   /// 0 scales by the width ratio, 1 by the height ratio, between blends them logarithmically.

@@ -31,20 +31,20 @@ Held& HeldNow() { return Pointer().held; }
 std::uint64_t& PressOnUiFrame() { return Pointer().pressOnUiFrame; }
 
 bool CatchesPresses(const GameObject& obj) {
-  bool hasGraphic = false;
-  for (auto* g : obj.GetComponents<Graphic>()) {
+  bool hasGraphic = false, catches = false;
+  obj.ForEachComponent<Graphic>([&](const Graphic& g) {
     hasGraphic = true;
-    if (g->enabled() && g->raycastTarget()) return true;
-  }
-  if (hasGraphic) return false;
+    catches = catches || (g.enabled() && g.raycastTarget());
+  });
+  if (hasGraphic) return catches;
   auto* sel = obj.GetComponent<Selectable>();
   return sel && sel->enabled();
 }
 
 Selectable* HandlerOf(GameObject* obj) {
   for (GameObject* o = obj; o; o = o->parent())
-    for (auto* s : o->GetComponents<Selectable>())
-      if (s->isActiveAndEnabled()) return s;
+    for (auto& c : o->components())
+      if (auto* s = c->As<Selectable>(); s && s->Alive() && s->isActiveAndEnabled()) return s;
   return nullptr;
 }
 

@@ -14,6 +14,8 @@ class RectTransform;
 
 class Graphic : public Component, public AlphaTarget {
  public:
+  using ComponentSelf = Graphic;
+  using ComponentParent = Component;
   bool IsBehaviour() const override { return false; }
 
   const glm::vec4& color() const { return color_; }

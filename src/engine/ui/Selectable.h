@@ -13,6 +13,8 @@ namespace eng::ui {
 
 class Selectable : public Component {
  public:
+  using ComponentSelf = Selectable;
+  using ComponentParent = Component;
   bool IsBehaviour() const override { return false; }
 
   bool interactable() const { return interactable_; }

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TreeVersion.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
@@ -44,25 +45,38 @@ glm::mat4 LocalMatrix(const Transform& t) {
   return glm::scale(m, t.localScale());
 }
 
-void ApplyGroups(const GameObject& obj, UiNode& node) {
-  for (auto* g : obj.GetComponents<CanvasGroup>()) {
-    if (!g->enabled()) continue;
-    node.alpha *= g->alpha();
-    node.interactable = node.interactable && g->interactable();
-    node.blocksRaycasts = node.blocksRaycasts && g->blocksRaycasts();
-  }
+void ApplyGroups(UiNode& node) {
+  if (!node.hasGroups) return;
+  node.object->ForEachComponent<CanvasGroup>([&node](const CanvasGroup& g) {
+    if (!g.enabled()) return;
+    node.alpha *= g.alpha();
+    node.interactable = node.interactable && g.interactable();
+    node.blocksRaycasts = node.blocksRaycasts && g.blocksRaycasts();
+  });
 }
 
-// The root node of a canvas: its rectangle is the screen in reference units, centred, scaled by
-// the canvas factor. The canvas object's Transform is written to match, so world positions of
-// widgets read through Transform are screen pixels too.
-UiNode RootNode(Canvas& canvas) {
-  GameObject& obj = canvas.gameObject();
-  glm::vec2 screen = ScreenSize();
-  float f = canvas.scaleFactor();
+// A node of the tree with what placing it needs looked up once: its rect, its selectable (for
+// the pressed look), whether it has groups. `parent` -1 makes it a canvas root.
+UiNode TreeNode(GameObject& obj, Canvas* canvas, int parent) {
   UiNode node;
   node.object = &obj;
-  node.canvas = &canvas;
+  node.canvas = canvas;
+  node.parent = parent;
+  RectTransform& rt = RectTransform::Of(obj);
+  if (parent >= 0) node.rect = &rt;
+  node.selectable = obj.GetComponent<Selectable>();
+  node.hasGroups = obj.GetComponent<CanvasGroup>() != nullptr;
+  return node;
+}
+
+// A canvas root: its rectangle is the screen in reference units, centred, scaled by the canvas
+// factor. The canvas object's Transform is written to match, so world positions of widgets read
+// through Transform are screen pixels too.
+void PlaceRoot(UiNode& node) {
+  GameObject& obj = *node.object;
+  Canvas& canvas = *node.canvas;
+  glm::vec2 screen = ScreenSize();
+  float f = canvas.scaleFactor();
   node.rectSize = screen / f;
   node.rectMin = -node.rectSize * 0.5f;
   node.world = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(screen * 0.5f, 0.0f)),
@@ -75,29 +89,26 @@ UiNode RootNode(Canvas& canvas) {
   glm::vec3 wanted(f / parentScale.x, f / parentScale.y, 1.0f / parentScale.z);
   if (t.localScale() != wanted) t.SetLocalScale(wanted);
   RectTransform::Of(obj).SetAsCanvasRoot(node.rectSize);
-  ApplyGroups(obj, node);
-  return node;
+  node.alpha = 1.0f;
+  node.interactable = true;
+  node.blocksRaycasts = true;
+  ApplyGroups(node);
 }
 
-UiNode ChildNode(const UiNode& parent, GameObject& obj, bool pressedLook) {
-  UiNode node;
-  node.object = &obj;
-  node.canvas = parent.canvas;
-  RectTransform& rt = RectTransform::Of(obj);
-  node.rect = &rt;
+void PlaceChild(const UiNode& parent, UiNode& node, bool pressedLook) {
+  GameObject& obj = *node.object;
+  RectTransform& rt = *node.rect;
   rt.ApplyParentRect(parent.object, parent.rectMin, parent.rectSize);
   node.rectSize = rt.SizeIn(parent.rectSize);
   node.rectMin = -rt.pivot() * node.rectSize;
   glm::mat4 local = LocalMatrix(obj.transform());
-  if (pressedLook)
-    if (auto* sel = obj.GetComponent<Selectable>(); sel && sel->showsPressed())
-      local = glm::scale(local, glm::vec3(Selectable::kPressedScale, Selectable::kPressedScale, 1));
+  if (pressedLook && node.selectable && node.selectable->showsPressed())
+    local = glm::scale(local, glm::vec3(Selectable::kPressedScale, Selectable::kPressedScale, 1));
   node.world = parent.world * local;
   node.alpha = parent.alpha;
   node.interactable = parent.interactable;
   node.blocksRaycasts = parent.blocksRaycasts;
-  ApplyGroups(obj, node);
-  return node;
+  ApplyGroups(node);
 }
 
 bool Shown(const GameObject& obj) {
@@ -106,29 +117,44 @@ bool Shown(const GameObject& obj) {
   return !c || c->enabled();
 }
 
-void AddSubtree(std::vector<UiNode>& out, int parentIndex, GameObject& obj, bool pressedLook) {
+void AddSubtree(std::vector<UiNode>& out, int parentIndex, GameObject& obj) {
   int index = static_cast<int>(out.size());
-  out.push_back(ChildNode(out[parentIndex], obj, pressedLook));
-  out.back().parent = parentIndex;
+  Canvas* canvas = out[parentIndex].canvas;
+  out.push_back(TreeNode(obj, canvas, parentIndex));
   for (std::size_t i = 0; i < obj.children().size(); ++i) {
     GameObject& child = *obj.children()[i];
-    if (Shown(child)) AddSubtree(out, index, child, pressedLook);
+    if (Shown(child)) AddSubtree(out, index, child);
   }
 }
 
 }  // namespace
 
-void BuildLayout(std::vector<UiNode>& out, LayoutOptions options) {
+void BuildLayoutTree(std::vector<UiNode>& out) {
   out.clear();
   for (Canvas* canvas : Canvas::RootCanvases()) {
     int root = static_cast<int>(out.size());
-    out.push_back(RootNode(*canvas));
     GameObject& obj = canvas->gameObject();
+    out.push_back(TreeNode(obj, canvas, -1));
     for (std::size_t i = 0; i < obj.children().size(); ++i) {
       GameObject& child = *obj.children()[i];
-      if (Shown(child)) AddSubtree(out, root, child, options.pressedLook);
+      if (Shown(child)) AddSubtree(out, root, child);
     }
   }
+}
+
+void PlaceLayout(std::vector<UiNode>& nodes, LayoutOptions options) {
+  // Parents come before their children, so each parent is placed by the time a child needs it.
+  for (UiNode& n : nodes) {
+    if (n.parent < 0)
+      PlaceRoot(n);
+    else
+      PlaceChild(nodes[static_cast<std::size_t>(n.parent)], n, options.pressedLook);
+  }
+}
+
+void BuildLayout(std::vector<UiNode>& out, LayoutOptions options) {
+  BuildLayoutTree(out);
+  PlaceLayout(out, options);
 }
 
 bool LayoutChain(GameObject& obj, UiNode& out) {
@@ -136,9 +162,30 @@ bool LayoutChain(GameObject& obj, UiNode& out) {
   if (!canvas) return false;
   std::vector<GameObject*> chain;
   for (GameObject* o = &obj; o != &canvas->gameObject(); o = o->parent()) chain.push_back(o);
-  out = RootNode(*canvas);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) out = ChildNode(out, **it, false);
+  out = TreeNode(canvas->gameObject(), canvas, -1);
+  PlaceRoot(out);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    UiNode next = TreeNode(**it, canvas, 0);
+    PlaceChild(out, next, false);
+    out = next;
+  }
   return true;
+}
+
+const std::vector<UiNode>& UiLayoutCache::Update(LayoutOptions options) {
+  if (!built_ || treeVersion_ != TreeVersion()) {
+    BuildLayoutTree(nodes_);
+    // Building adds missing RectTransforms, which counts as a change; that one is in the tree.
+    treeVersion_ = TreeVersion();
+    built_ = true;
+  }
+  PlaceLayout(nodes_, options);
+  return nodes_;
+}
+
+void UiLayoutCache::Invalidate() {
+  built_ = false;
+  nodes_.clear();
 }
 
 }  // namespace eng::ui

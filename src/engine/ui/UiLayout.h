@@ -3,8 +3,10 @@
 // visible widget object in drawing order (parents before children, earlier siblings and lower
 // canvas sort orders first), with its world matrix (local units to screen pixels), its local
 // rectangle and the CanvasGroup state it inherits. Drawing, press routing and the debug state
-// all read this one list.
+// all read this one list. The UI system keeps the list between frames and lists the objects again
+// only after the tree changed; the placing runs every time.
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -18,6 +20,7 @@ class GameObject;
 namespace eng::ui {
 
 class Canvas;
+class Selectable;
 
 struct UiNode {
   GameObject* object = nullptr;
@@ -30,6 +33,8 @@ struct UiNode {
   float alpha = 1.0f;        // product of the CanvasGroup alphas above and on it
   bool interactable = true;  // no CanvasGroup above or on it is non-interactable
   bool blocksRaycasts = true;
+  Selectable* selectable = nullptr;  // the first Selectable on the object (for the pressed look)
+  bool hasGroups = false;            // the object has a CanvasGroup
 
   /// The rectangle's corners in screen pixels: bottom-left, top-left, top-right, bottom-right.
   std::array<glm::vec3, 4> Corners() const;
@@ -47,6 +52,25 @@ struct LayoutOptions {
 
 /// Lays out all enabled root canvases; `out` is cleared and refilled.
 void BuildLayout(std::vector<UiNode>& out, LayoutOptions options = {});
+/// The first half of BuildLayout: lists the shown objects in drawing order, not yet placed.
+void BuildLayoutTree(std::vector<UiNode>& out);
+/// The second half: places listed nodes for the screen, transforms, rects and groups as they are.
+void PlaceLayout(std::vector<UiNode>& nodes, LayoutOptions options = {});
+
+/// A layout kept between frames: listed again only when the object tree changed since the last
+/// call (TreeVersion.h), placed again on every call.
+class UiLayoutCache {
+ public:
+  /// This moment's layout.
+  const std::vector<UiNode>& Update(LayoutOptions options = {});
+  /// Forgets the list (a scene is unloading); the next Update lists afresh.
+  void Invalidate();
+
+ private:
+  std::vector<UiNode> nodes_;
+  std::uint64_t treeVersion_ = 0;
+  bool built_ = false;
+};
 /// Lays out the chain from `obj`'s root canvas down to `obj` (whether active or not).
 /// False when `obj` is not under a canvas.
 bool LayoutChain(GameObject& obj, UiNode& out);

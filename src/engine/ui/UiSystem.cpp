@@ -104,20 +104,22 @@ void AppendDrawItems(const std::vector<UiNode>& nodes, std::vector<DrawItem>& ou
   std::vector<const Graphic*> dimmed;  // target graphics of non-interactable selectables
   for (const UiNode& n : nodes) {
     GameObject& obj = *n.object;
-    for (auto* sel : obj.GetComponents<Selectable>())
-      if (sel->enabled() && !(sel->IsInteractable() && n.interactable))
-        if (auto* g = sel->targetGraphic()) dimmed.push_back(g);
+    if (n.selectable)
+      obj.ForEachComponent<Selectable>([&](Selectable& sel) {
+        if (sel.enabled() && !(sel.IsInteractable() && n.interactable))
+          if (auto* g = sel.targetGraphic()) dimmed.push_back(g);
+      });
     if (n.alpha <= 0.0f) continue;
     for (auto& c : obj.components()) {
-      auto* g = dynamic_cast<const Graphic*>(c.get());
+      auto* g = c->As<const Graphic>();
       if (!g || !g->Alive() || !g->enabled()) continue;
       glm::vec4 tint(1.0f);
       if (std::find(dimmed.begin(), dimmed.end(), g) != dimmed.end())
         tint = Selectable::kDisabledTint;
       DrawItem item;
-      if (auto* img = dynamic_cast<const Image*>(g))
+      if (auto* img = c->As<const Image>())
         item = ImageItem(*img, n, tint);
-      else if (auto* txt = dynamic_cast<const Text*>(g))
+      else if (auto* txt = c->As<const Text>())
         item = TextItem(*txt, n, tint);
       else
         continue;
@@ -140,21 +142,20 @@ UiSystem::UiSystem() {
   DebugState::Register("texts", &TextsState);
 }
 
-void UiSystem::PollInput() {
-  BuildLayout(nodes_);
-  EventSystem::ProcessPointer(nodes_);
-}
+void UiSystem::PollInput() { EventSystem::ProcessPointer(layout_.Update()); }
 
 void UiSystem::Render() {
   auto& list = FrameDrawList();
   list.clear();
-  BuildLayout(nodes_, LayoutOptions{.pressedLook = true});
-  AppendDrawItems(nodes_, list);
+  AppendDrawItems(layout_.Update(LayoutOptions{.pressedLook = true}), list);
   Gui::RunPass();
   AppendToastItems(list, toastPill_);
 }
 
-void UiSystem::SceneUnloading(Scene&) { EventSystem::Reset(); }
+void UiSystem::SceneUnloading(Scene&) {
+  EventSystem::Reset();
+  layout_.Invalidate();
+}
 
 // --- what the player sees, for the debug state and the driver --------------------------------
 

@@ -30,7 +30,7 @@ class UiSystem : public System {
   void SceneUnloading(Scene& scene) override;
 
  private:
-  std::vector<UiNode> nodes_;
+  UiLayoutCache layout_;
   SpriteRef toastPill_;
 };
 
