@@ -14,7 +14,6 @@ import argparse
 import json
 import os
 import resource
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -40,22 +39,20 @@ def cpu_seconds(binary, seconds, taps, data_dir):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--reps", type=int, default=15)
+    parser.add_argument("--reps", type=int, default=21)
     parser.add_argument("binaries", nargs="+")
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="race_speed_")
     taps = os.path.join(work, "taps.jsonl")
     write_taps(taps)
-    per_frame = {b: [] for b in args.binaries}
+    runs = {b: {SHORT: [], LONG: []} for b in args.binaries}
     for _ in range(args.reps):
         for b in args.binaries:
-            data = tempfile.mkdtemp(dir=work)
-            short = cpu_seconds(b, SHORT, taps, data)
-            long = cpu_seconds(b, LONG, taps, data)
-            per_frame[b].append((long - short) / ((LONG - SHORT) / FRAME))
+            for seconds in (SHORT, LONG):
+                runs[b][seconds].append(cpu_seconds(b, seconds, taps, tempfile.mkdtemp(dir=work)))
     base = None
     for b in args.binaries:
-        t = statistics.median(per_frame[b])
+        t = (min(runs[b][LONG]) - min(runs[b][SHORT])) / ((LONG - SHORT) / FRAME)
         speed = FRAME / t if t > 0 else float("inf")
         line = f"{b}: {t * 1e6:8.1f} us per race frame, {100 * t / FRAME:5.2f} % of 16.7 ms, " \
                f"{speed:7.0f}x real time"
