@@ -15,7 +15,7 @@ LevelTheme Beach() {
   t.side = "#d9895b";
   t.step = "#ff5d73";
   t.accent = "#2ec27e";
-  t.water = "#19c3c8";
+  t.water = "#1b8fa6";
   t.skyTop = "#1f9bff";
   t.skyHorizon = "#b9f4ff";
   t.fog = "#c6f3ff";
@@ -48,11 +48,11 @@ LevelTheme Snow() {
 LevelTheme Volcano() {
   LevelTheme t;
   t.name = "volcano";
-  t.path = {"#a1887f", "#84675c"};
+  t.path = {"#8a6f64", "#6e5850"};
   t.side = "#3a2626";
   t.step = "#ffc233";
   t.accent = "#ff6a00";
-  t.water = "#ff5a1f";
+  t.water = "#e2461b";
   t.skyTop = "#35121a";
   t.skyHorizon = "#ff8552";
   t.fog = "#a2472f";
@@ -67,7 +67,7 @@ LevelTheme Volcano() {
 LevelTheme Candy() {
   LevelTheme t;
   t.name = "candy";
-  t.path = {"#ffafcc", "#ffd6e5"};
+  t.path = {"#ff9ec4", "#ffc4dd"};
   t.side = "#9d4edd";
   t.step = "#2ec4b6";
   t.accent = "#ff70a6";

@@ -1,6 +1,6 @@
 #pragma once
 // The look around a level layout: its sky and fog (applied while the layout is switched on),
-// water far below the course and a few floating islands and clouds for depth.
+// water far below the course and the floating scenery of its theme for depth.
 
 #include <glm/glm.hpp>
 
