@@ -21,6 +21,7 @@ glm::vec3 CameraRig::Desired() const { return TargetPosition() + offset; }
 void CameraRig::Snap() {
   if (!target) return;
   transform().SetPosition(Desired());
+  shaken_ = glm::vec3(0.0f);
   focus_ = TargetPosition() + lookAhead;
   transform().LookAt(focus_);
 }
@@ -30,7 +31,7 @@ void CameraRig::OnStart() { Snap(); }
 void CameraRig::OnLateUpdate() {
   if (!target) return;
   const float dt = eng::Time::deltaTime();
-  const glm::vec3 pos = transform().position();
+  const glm::vec3 pos = transform().position() - shaken_;
   const glm::vec3 want = Desired();
   const float a = Blend(followSharpness, dt);
   const float h = Blend(heightSharpness, dt);
@@ -38,6 +39,9 @@ void CameraRig::OnLateUpdate() {
       {pos.x + (want.x - pos.x) * a, pos.y + (want.y - pos.y) * h, pos.z + (want.z - pos.z) * a});
   focus_ += (TargetPosition() + lookAhead - focus_) * a;
   transform().LookAt(focus_);
+  // Across the view only, after the aim: the camera keeps looking the same way.
+  shaken_ = transform().rotation() * shake;
+  if (shaken_ != glm::vec3(0.0f)) transform().SetPosition(transform().position() + shaken_);
 }
 
 }  // namespace race

@@ -18,6 +18,9 @@ class CameraRig : public eng::ComponentT<CameraRig> {
   glm::vec3 lookAhead{0.0f, 0.0f, 3.0f};
   float followSharpness = 4.0f;  // per second: how quickly the camera closes the distance
   float heightSharpness = 2.5f;  // jumps move the camera less than running does
+  /// A jolt on top of the glide, in the camera's own frame (x right, y up); the race's effects
+  /// set it. It never feeds back into the glide.
+  glm::vec3 shake{0.0f};
 
   /// Puts the camera at its resting place at once (no glide).
   void Snap();
@@ -28,6 +31,7 @@ class CameraRig : public eng::ComponentT<CameraRig> {
   glm::vec3 TargetPosition() const;
   glm::vec3 Desired() const;
   glm::vec3 focus_{0.0f};
+  glm::vec3 shaken_{0.0f};  // the jolt added to the position last frame
 };
 
 }  // namespace race

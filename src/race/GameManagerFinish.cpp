@@ -21,6 +21,7 @@
 #include "race/LogText.h"
 #include "race/Player.h"
 #include "race/RaceAudio.h"
+#include "race/RaceFeel.h"
 #include "race/RaceUi.h"
 
 namespace BaseGame {
@@ -67,6 +68,7 @@ void GameManager::SetToPodium(eng::Transform& runnerTransform) {
     if (ground->pointer) ground->pointer->gameObject().SetActive(false);
     if (runner) runner->rank = r;
     if (race::RaceUi* u = ui()) u->SetStarsCollected(race::StarsForArrival(r));
+    if (race::RaceFeel* feel = race::RaceFeel::Instance.Get()) feel->UserFinished(r);
   }
   if (auto* ai = root.GetComponentInChildren<race::AiCollisionCheck>(true)) {
     if (ai->pointer) ai->pointer->gameObject().SetActive(false);
@@ -131,6 +133,7 @@ void GameManager::LevelComplete() { StartRoutine("LevelComplete", LevelCompleteR
 
 eng::Routine GameManager::LevelCompleteRoutine() {
   if (lcEffect) lcEffect->SetActive(true);
+  if (race::RaceFeel* feel = race::RaceFeel::Instance.Get()) feel->LevelCompleted();
   gameActive = false;
   ++totalCompletes;
   ++completesCount;

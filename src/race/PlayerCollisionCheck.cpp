@@ -14,6 +14,7 @@
 #include "race/LogText.h"
 #include "race/Player.h"
 #include "race/RaceAudio.h"
+#include "race/RaceFeel.h"
 #include "race/RaceRules.h"
 #include "race/RouteHandler.h"
 #include "race/RunnerAnim.h"
@@ -45,6 +46,7 @@ void PlayerCollisionCheck::TriggerChain(eng::GameObject& volume) {
     p.speed = 0;
     p.ResetPlayerAtSafePlace();
     p.playerActive = false;
+    ShowKnockOut();
     if (Contains(name, "Laser")) PlaySource2Clip(5);
   }
 }
@@ -52,9 +54,12 @@ void PlayerCollisionCheck::TriggerChain(eng::GameObject& volume) {
 void PlayerCollisionCheck::CollectCoin(eng::GameObject& coin) {
   GameManager* gm = GameManager::Instance.Get();
   if (gm) SpawnEffect(gm->coinEffect.Get(), coin.transform().position(), 2.0f);
+  const glm::vec3 at = coin.transform().position();
   if (coin.parent()) eng::Destroy(coin.parent());
   if (gm) gm->CoinCollectedUi();
   PlaySource2Clip(0);
+  // After the sound, which counts the coin in the streak the pop grows with.
+  if (RaceFeel* feel = RaceFeel::Instance.Get()) feel->CoinCollected(at);
   GameManager::coinsCollected += 20;
   if (gm) gm->ShowCoins();
 }
@@ -133,6 +138,7 @@ void PlayerCollisionCheck::DangerContact(eng::GameObject& obj, eng::Collider* co
   eng::Log::Info("--- player collides {}", obj.Name());
   p.SetAnimBool("danger", true);
   p.speed = 0;
+  ShowKnockOut();
   const glm::vec3 at = obj.transform().position();
   const std::string& name = obj.Name();
   if (Contains(name, "Barrel")) {
@@ -153,6 +159,12 @@ void PlayerCollisionCheck::DangerContact(eng::GameObject& obj, eng::Collider* co
   }
   p.ResetPlayerAtSafePlace();
   p.playerActive = false;
+}
+
+void PlayerCollisionCheck::ShowKnockOut() {
+  RaceFeel* feel = RaceFeel::Instance.Get();
+  if (!feel || !_player) return;
+  feel->KnockedOut(*_player, transform().position() + glm::vec3(0, 0.5f, 0));
 }
 
 void PlayerCollisionCheck::RagdollBurst(float radius, const glm::vec3& hitPosition) {

@@ -36,6 +36,8 @@ class PlayerCollisionCheck : public eng::ComponentT<PlayerCollisionCheck> {
   void CollectCoin(eng::GameObject& coin);
   void DangerContact(eng::GameObject& obj, eng::Collider* collider);
   void RagdollBurst(float radius, const glm::vec3& hitPosition);
+  /// The jolt and the stars of a knock-out (the effects skip it behind the pause page).
+  void ShowKnockOut();
 };
 
 /// Whether `name` contains `text` (case-sensitive).

@@ -12,6 +12,7 @@
 #include "race/CameraRig.h"
 #include "race/CharacterRoster.h"
 #include "race/ContentPaths.h"
+#include "race/FeelPresets.h"
 #include "race/GameManager.h"
 #include "race/HelpHandler.h"
 #include "race/Layers.h"
@@ -21,6 +22,7 @@
 #include "race/LevelParts.h"
 #include "race/LevelSlot.h"
 #include "race/Player.h"
+#include "race/RaceFeel.h"
 #include "race/hazards/HazardProps.h"
 #include "scenes/GameUi.h"
 #include "scenes/LevelLook.h"
@@ -85,6 +87,26 @@ void BuildEffects(BaseGame::GameManager& gm, GameObject& camera) {
   confetti.AddComponent<eng::ParticleSystem>(eng::ParticlePresets::Confetti());
   confetti.SetActive(false);
   gm.lcEffect = &confetti;
+}
+
+GameObject& CameraConfetti(GameObject& camera, const char* name, eng::ParticleSettings settings) {
+  GameObject& fx = GameObject::Create(name, &camera);
+  fx.transform().SetLocalPosition({0, 3.5f, 5});
+  fx.AddComponent<eng::ParticleSystem>(std::move(settings));
+  fx.SetActive(false);
+  return fx;
+}
+
+// The small touches of the race: shake, dust, squash, trails, coin pops, the finish's confetti.
+void BuildFeel(GameObject& camera) {
+  auto& feel = camera.AddComponent<race::RaceFeel>();
+  feel.rig = camera.GetComponent<race::CameraRig>();
+  eng::ParticleSettings podium = eng::ParticlePresets::Confetti();
+  podium.loop = false;  // one shower for a third place: the fail page follows
+  podium.rateOverTime = 25;
+  feel.podiumConfetti = &CameraConfetti(camera, "PodiumConfetti", std::move(podium));
+  feel.gentleConfetti =
+      &CameraConfetti(camera, "GentleConfetti", race::FeelPresets::GentleConfetti());
 }
 
 // Start places: the user in the middle, the computer runners beside and just behind.
@@ -156,6 +178,7 @@ void BuildGameScene(eng::Scene& /*scene*/) {
   BuildRunners(gm);
   GameObject& camera = BuildCamera(gm);
   BuildEffects(gm, camera);
+  BuildFeel(camera);
   BuildLight();
   BuildGameUi(gm);
 }

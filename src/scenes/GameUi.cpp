@@ -93,7 +93,8 @@ void BuildHud(GameObject& hud, UIHandlerBase& c, eng::Ref<UIHandlerBase> ref) {
   c.countdownTimer = &PB::AddText(hud, "CountdownText", "", {0, 150}, {900, 420}, 330, PB::kGold);
   c.countdownTimer->SetOutline(true);
   c.countdownTimer->gameObject().SetActive(false);
-  c.countdownTimer->gameObject().AddComponent<eng::Animator>(eng::PopInController(0.35f));
+  // Each number slams in with its own colour (RaceUiBridge::SetCountdown).
+  c.countdownTimer->gameObject().AddComponent<eng::Animator>(eng::PunchInController(0.45f));
 
   // the character button, bottom left (inside the bottom fifth, so taps there keep it)
   auto& fish =

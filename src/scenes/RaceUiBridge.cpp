@@ -16,6 +16,14 @@ void Punch(eng::GameObject* obj, float amount) {
 
 }  // namespace
 
+CountdownLook CountdownLookFor(const std::string& text) {
+  if (text == "3") return {{1.0f, 0.38f, 0.32f, 1}, 1.0f};
+  if (text == "2") return {{1.0f, 0.62f, 0.18f, 1}, 1.0f};
+  if (text == "1") return {{1.0f, 0.86f, 0.2f, 1}, 1.0f};
+  if (text == "Go") return {{0.42f, 0.93f, 0.38f, 1}, 1.35f};  // the start is the big one
+  return {{1.0f, 0.86f, 0.2f, 1}, 1.0f};
+}
+
 void RaceUiBridge::SetLevelText(const std::string& text) {
   if (!controller) return;
   if (controller->levelTxt) controller->levelTxt->SetText(text);
@@ -24,8 +32,13 @@ void RaceUiBridge::SetLevelText(const std::string& text) {
 
 void RaceUiBridge::SetCountdown(const std::string& text, bool on) {
   if (!controller || !controller->countdownTimer) return;
-  controller->countdownTimer->SetText(text);
-  controller->countdownTimer->gameObject().SetActive(on);
+  eng::ui::Text& widget = *controller->countdownTimer;
+  if (countdownSize_ == 0) countdownSize_ = widget.fontSize();
+  widget.SetText(text);
+  const CountdownLook look = CountdownLookFor(text);
+  widget.SetColor(look.color);
+  widget.SetFontSize(static_cast<int>(static_cast<float>(countdownSize_) * look.size + 0.5f));
+  widget.gameObject().SetActive(on);
 }
 
 void RaceUiBridge::SetSettingsInteractable(bool on) {

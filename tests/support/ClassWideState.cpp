@@ -10,6 +10,7 @@
 #include "race/GameManager.h"
 #include "race/HelpHandler.h"
 #include "race/Player.h"
+#include "race/RaceFeel.h"
 #include "race/RaceSoundHook.h"
 #include "race/Timer.h"
 #include "services/ServiceSettings.h"
@@ -48,6 +49,7 @@ void ResetClassWideState() {
   race::HelpHandler::ResetState();
   race::Player::ResetState();
   race::RaceSoundHook::ResetState();
+  race::RaceFeel::ResetState();
   BaseGame::Timer::ResetState();
   BaseGame::UIHandlerBase::ResetState();
   BaseGame::UiHandler::ResetState();

@@ -62,6 +62,16 @@ std::shared_ptr<const AnimatorController> ToggleController(float knobTravel,
   return c;
 }
 
+std::shared_ptr<const AnimatorController> PunchInController(float seconds, float from) {
+  auto c = std::make_shared<AnimatorController>("PunchIn");
+  c->AddState("Punch", AnimClip(seconds, false)
+                           .Scale("", {{0.0f, Vec3(from)},
+                                       {seconds * 0.35f, Vec3(0.88f)},
+                                       {seconds * 0.65f, Vec3(1.07f)},
+                                       {seconds, Vec3(1)}}));
+  return c;
+}
+
 std::shared_ptr<const AnimatorController> PopInController(float seconds) {
   auto c = std::make_shared<AnimatorController>("PopIn");
   c->AddState("Pop",

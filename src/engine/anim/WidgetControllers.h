@@ -27,6 +27,11 @@ std::shared_ptr<const AnimatorController> ToggleController(float knobTravel = 40
 std::shared_ptr<const AnimatorController> ToggleController(float knobTravel,
                                                            const std::string& fillPath);
 
+/// Punch-in: one state "Punch" in which the object's local scale slams in from `from`, dips
+/// below 1, rebounds a little and settles at 1. Enabling the animator again replays it.
+std::shared_ptr<const AnimatorController> PunchInController(float seconds = 0.45f,
+                                                            float from = 1.8f);
+
 /// Pop-in: one state "Pop" in which the object's local scale grows from 0 past 1.25 to 1 and
 /// holds. Enabling the animator (or its object) again replays it.
 std::shared_ptr<const AnimatorController> PopInController(float seconds = 0.4f);

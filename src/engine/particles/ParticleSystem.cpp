@@ -16,6 +16,8 @@ namespace {
 struct ParticleState {
   std::vector<ParticleSystem*> all;
   std::uint64_t seedCounter = 0x9E3779B97F4A7C15ull;
+  float emissionShare = 1;
+  bool gameTimeHeld = false;
 };
 ParticleState& State() { return EngineContext::Current().Get<ParticleState>(); }
 std::vector<ParticleSystem*>& Registry() { return State().all; }
@@ -52,6 +54,16 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
 ParticleSystem::~ParticleSystem() { Unregister(); }
 
 const std::vector<ParticleSystem*>& ParticleSystem::All() { return Registry(); }
+
+void ParticleSystem::SetEmissionShare(float share) {
+  State().emissionShare = std::clamp(share, 0.0f, 1.0f);
+}
+
+float ParticleSystem::EmissionShare() { return State().emissionShare; }
+
+void ParticleSystem::HoldGameTime(bool held) { State().gameTimeHeld = held; }
+
+bool ParticleSystem::GameTimeHeld() { return State().gameTimeHeld; }
 
 void ParticleSystem::Register() {
   if (registered_) return;
@@ -109,8 +121,13 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitBursts(float from, float to) {
-  for (const ParticleBurst& b : settings_.bursts)
-    if (b.time > from && b.time <= to) Emit(static_cast<int>(std::lround(RandomRange(b.count))));
+  const float share = State().emissionShare;
+  for (const ParticleBurst& b : settings_.bursts) {
+    if (b.time <= from || b.time > to) continue;
+    const float authored = RandomRange(b.count);
+    const long n = std::lround(authored * share);
+    Emit(static_cast<int>(authored >= 0.5f ? std::max(1L, n) : n));
+  }
 }
 
 void ParticleSystem::EmitOne() {
@@ -199,7 +216,7 @@ void ParticleSystem::Simulate(float dt) {
   const float duration = std::max(0.001f, settings_.duration);
   float from = cycleTime_;
   cycleTime_ += dt;
-  emitDebt_ += settings_.rateOverTime * dt;
+  emitDebt_ += settings_.rateOverTime * State().emissionShare * dt;
   const int stream = static_cast<int>(emitDebt_);
   emitDebt_ -= static_cast<float>(stream);
   Emit(stream);
@@ -229,6 +246,7 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::OnUpdate() {
+  if (!settings_.useUnscaledTime && State().gameTimeHeld) return;
   Simulate(settings_.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 

@@ -58,6 +58,15 @@ class ParticleSystem final : public ComponentT<ParticleSystem> {
   /// Every enabled particle system on an active object (for the renderer).
   static const std::vector<ParticleSystem*>& All();
 
+  /// The share of the authored particles that is emitted (bursts and streams; 0..1): the
+  /// renderer's quality level lowers it on weak devices. A burst keeps at least one particle.
+  static void SetEmissionShare(float share);
+  static float EmissionShare();
+  /// Holds every system that runs on game time where it is (a paused game whose clock still
+  /// runs for its pages); systems on real time go on.
+  static void HoldGameTime(bool held);
+  static bool GameTimeHeld();
+
   /// Advances emission and particles by `dt` seconds (the per-frame call passes the frame time).
   void Simulate(float dt);
 

@@ -9,13 +9,13 @@ namespace eng {
 QualitySettings SettingsFor(QualityLevel level) {
   switch (level) {
     case QualityLevel::Low:
-      return {0, 1024, 4, false};
+      return {0, 1024, 4, false, 0.4f};
     case QualityLevel::Medium:
-      return {2, 1024, 8, true};
+      return {2, 1024, 8, true, 0.7f};
     case QualityLevel::High:
       break;
   }
-  return {4, 2048, 12, true};
+  return {4, 2048, 12, true, 1.0f};
 }
 
 std::optional<QualityLevel> ParseQuality(std::string_view name) {

@@ -14,6 +14,7 @@ struct QualitySettings {
   int shadowMapSize = 2048;  // texels per side
   int shadowTaps = 12;       // filter taps per shadowed pixel (1..12)
   bool fog = true;
+  float particleShare = 1;  // share of the authored particles that effects emit
 };
 
 QualitySettings SettingsFor(QualityLevel level);

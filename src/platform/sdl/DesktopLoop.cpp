@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/ImageDecode.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -59,6 +60,7 @@ int RunDesktop(eng::Engine& engine, const DesktopOptions& options) {
     return 1;
   }
   renderer->SetQuality(eng::SettingsFor(level));
+  eng::ParticleSystem::SetEmissionShare(eng::SettingsFor(level).particleShare);
   eng::gl::GlRenderer& gl = *renderer;
   auto* system = engine.GetSystem<eng::RenderSystem>();
   if (!system) system = &engine.AddSystem<eng::RenderSystem>();

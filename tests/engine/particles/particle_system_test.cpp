@@ -80,6 +80,42 @@ TEST_F(ParticleTest, FrozenAtTimeScaleZeroUnlessOnRealTime) {
   EXPECT_EQ(real.particleCount(), 0u) << "the real-time system lived its second out";
 }
 
+TEST_F(ParticleTest, HeldGameTimeStopsGameSystemsButNotRealTimeOnes) {
+  auto& game = eng::GameObject::Create("game").AddComponent<eng::ParticleSystem>(Burst(5, 1));
+  eng::ParticleSettings ui = Burst(5, 1);
+  ui.useUnscaledTime = true;
+  auto& real = eng::GameObject::Create("ui").AddComponent<eng::ParticleSystem>(ui);
+  eng::ParticleSystem::HoldGameTime(true);
+  const eng::Vec3 before = game.particles()[0].position;
+  Run(120);
+  EXPECT_EQ(game.particles()[0].position, before) << "held although the clock runs";
+  EXPECT_EQ(real.particleCount(), 0u);
+  eng::ParticleSystem::HoldGameTime(false);
+  Run(1);
+  EXPECT_NE(game.particles()[0].position, before) << "goes on from where it was held";
+}
+
+TEST_F(ParticleTest, EmissionShareThinsBurstsAndStreamsButKeepsOneParticlePerBurst) {
+  struct Case {
+    float share;
+    int burst;
+    std::size_t expected;
+  };
+  for (const Case& c : {Case{1.0f, 20, 20}, Case{0.4f, 20, 8}, Case{0.4f, 1, 1}, Case{0, 3, 1}}) {
+    eng::ParticleSystem::SetEmissionShare(c.share);
+    auto& ps = eng::GameObject::Create("fx").AddComponent<eng::ParticleSystem>(Burst(c.burst, 5));
+    EXPECT_EQ(ps.particleCount(), c.expected) << "share " << c.share << ", burst " << c.burst;
+  }
+  eng::ParticleSettings stream;
+  stream.duration = 1;
+  stream.rateOverTime = 50;
+  stream.startLifetime = 5;
+  eng::ParticleSystem::SetEmissionShare(0.4f);
+  auto& ps = eng::GameObject::Create("stream").AddComponent<eng::ParticleSystem>(stream);
+  Run(60);
+  EXPECT_NEAR(static_cast<float>(ps.particleCount()), 20.0f, 1.0f);
+}
+
 TEST_F(ParticleTest, CopiesOfATemplatePlayWhenSpawned) {
   eng::GameObject& tmpl = eng::GameObject::Create("coinEffect");
   tmpl.SetActive(false);

@@ -65,6 +65,9 @@ TEST(RenderQuality, NamesRoundTripAndLowerLevelsDrawLess) {
   EXPECT_LT(medium.shadowTaps, high.shadowTaps);
   EXPECT_FALSE(low.fog);
   EXPECT_TRUE(high.fog);
+  EXPECT_LT(low.particleShare, medium.particleShare);
+  EXPECT_LT(medium.particleShare, high.particleShare);
+  EXPECT_EQ(high.particleShare, 1.0f);
 }
 
 }  // namespace
