@@ -21,8 +21,8 @@ eng::ParticleSettings KnockOutStars() {
   s.startSize = {0.16f, 0.28f};
   s.startRotation = {0, 360};
   s.angularVelocity = {-360, 360};
-  s.startColorA = Vec4(1.0f, 0.92f, 0.35f, 1);
-  s.startColorB = Vec4(1.0f, 1.0f, 0.9f, 1);
+  s.startColorA = Vec4(1.0f, 0.78f, 0.12f, 1);
+  s.startColorB = Vec4(1.0f, 0.93f, 0.45f, 1);
   s.shape = eng::ParticleShape::Sphere;
   s.radius = 0.2f;
   s.emitFromShell = true;
@@ -41,10 +41,11 @@ eng::ParticleSettings LandingDust() {
   s.bursts = {{0, {10, 10}}};
   s.startLifetime = {0.3f, 0.5f};
   s.startSpeed = {1.4f, 2.6f};
-  s.startSize = {0.12f, 0.22f};
+  s.startSize = {0.16f, 0.3f};
   s.startRotation = {0, 360};
-  s.startColorA = Vec4(0.96f, 0.94f, 0.88f, 0.75f);
-  s.startColorB = Vec4(0.88f, 0.84f, 0.76f, 0.65f);
+  // Darker than the tiles' tops, so the puff reads on the palest path.
+  s.startColorA = Vec4(0.7f, 0.65f, 0.58f, 0.85f);
+  s.startColorB = Vec4(0.82f, 0.77f, 0.7f, 0.75f);
   s.shape = eng::ParticleShape::Cone;
   s.angle = 82;  // out along the ground, barely rising
   s.radius = 0.18f;
@@ -59,13 +60,13 @@ eng::ParticleSettings SpringTrail() {
   eng::ParticleSettings s;
   s.duration = 1.2f;
   s.playOnAwake = false;
-  s.maxParticles = 60;
-  s.rateOverTime = 45;
-  s.startLifetime = {0.25f, 0.4f};
+  s.maxParticles = 80;
+  s.rateOverTime = 70;
+  s.startLifetime = {0.3f, 0.45f};
   s.startSpeed = {0.0f, 0.3f};
-  s.startSize = {0.1f, 0.16f};
-  s.startColorA = Vec4(1.0f, 1.0f, 1.0f, 0.8f);
-  s.startColorB = Vec4(0.75f, 0.9f, 1.0f, 0.7f);
+  s.startSize = {0.16f, 0.24f};
+  s.startColorA = Vec4(1.0f, 1.0f, 1.0f, 0.9f);
+  s.startColorB = Vec4(0.8f, 0.93f, 1.0f, 0.85f);
   s.shape = eng::ParticleShape::Sphere;
   s.radius = 0.12f;
   s.colorOverLife = FadeOut(0.2f);
@@ -82,7 +83,7 @@ eng::ParticleSettings CoinPop() {
   s.startLifetime = {0.28f, 0.28f};
   s.startSpeed = {0.0f, 0.0f};
   s.startSize = {0.5f, 0.5f};
-  s.startColorA = s.startColorB = Vec4(1.0f, 0.86f, 0.3f, 0.9f);
+  s.startColorA = s.startColorB = Vec4(1.0f, 0.76f, 0.1f, 1);
   s.shape = eng::ParticleShape::Point;
   s.colorOverLife = FadeOut(0.35f);
   s.sizeOverLife = {{0, 0.5f}, {1, 1.9f}};

@@ -56,9 +56,10 @@ void RaceFeel::OnCreate() {
   Instance = this;
   eng::DebugState::Register(kSection,
                             [] { return Instance ? Instance->State() : nlohmann::json::object(); });
-  stars_ = MakePool("KnockOutStars", FeelPresets::KnockOutStars(), "star", true);
+  // Drawn over, not added: light adds up to white on the pale tiles.
+  stars_ = MakePool("KnockOutStars", FeelPresets::KnockOutStars(), "star", false);
   dust_ = MakePool("LandingDust", FeelPresets::LandingDust(), nullptr, false);
-  coinPop_ = MakePool("CoinPop", FeelPresets::CoinPop(), "ring", true);
+  coinPop_ = MakePool("CoinPop", FeelPresets::CoinPop(), "ring", false);
 }
 
 void RaceFeel::OnStart() { TrackRunners(); }
@@ -100,7 +101,7 @@ void RaceFeel::TrackRunners() {
   for (Player* p : players) {
     RunnerFeel r;
     r.player = p;
-    r.trail = MakePool("SpringTrail", FeelPresets::SpringTrail(), nullptr, true);
+    r.trail = MakePool("SpringTrail", FeelPresets::SpringTrail(), nullptr, false);
     runners_.push_back(std::move(r));
   }
 }

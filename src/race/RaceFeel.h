@@ -38,7 +38,7 @@ class RaceFeel : public eng::ComponentT<RaceFeel> {
   eng::Ref<eng::GameObject> gentleConfetti;  // switched on for a finish off the podium
   float userKnockOutShake = 0.14f;           // world units
   float aiKnockOutShake = 0.0f;              // seen from afar: no jolt for the player
-  float footDrop = 0.25f;                    // from a runner's body to its feet
+  float footDrop = 0.15f;                    // from a runner's body to just above its feet
   /// A throw this much faster upwards than a tap's jump is a spring's.
   float springSpeedMargin = 2.0f;
 
