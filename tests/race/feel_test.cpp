@@ -13,6 +13,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
 #include "race/CameraRig.h"
 #include "race/RaceDebugState.h"
 #include "race/RaceFeel.h"
@@ -203,6 +204,28 @@ TEST_F(Feel, TheTestKeyAndALaterArrivalCelebrateOnce) {
   RunUntil([] { return false; }, 8);
   EXPECT_EQ(Fx().State()["confettiPlays"], 1);
   EXPECT_FALSE(eng::GameObject::Find("PodiumConfetti")) << "the later arrival adds none";
+}
+
+TEST_F(Feel, EachCountdownStepSlamsInWithItsOwnColourAndGoIsTheBiggest) {
+  racetest::LevelFolder folder(R"("aiCount": 0, "route": [{"length": 10}, {"length": 10}])");
+  StartRace(3);
+  const eng::ui::Text& widget = *BaseGame::UIHandlerBase::Instance->countdownTimer;
+  std::vector<glm::vec4> colours;
+  std::vector<int> sizes;
+  for (const char* step : {"3", "2", "1", "Go"}) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(
+        RunUntil([&] { return widget.gameObject().activeSelf() && widget.text() == step; }, 6));
+    EXPECT_GT(widget.transform().localScale().x, 1.3f) << "slams in from big";
+    colours.push_back(widget.color());
+    sizes.push_back(widget.fontSize());
+    RunUntil([] { return false; }, 0.47f);
+    EXPECT_EQ(widget.transform().localScale(), glm::vec3(1.0f)) << "settled before the next step";
+  }
+  for (std::size_t i = 1; i < colours.size(); ++i) EXPECT_NE(colours[i], colours[i - 1]);
+  EXPECT_EQ(sizes[0], sizes[1]);
+  EXPECT_EQ(sizes[1], sizes[2]);
+  EXPECT_GT(sizes[3], sizes[2]) << "Go is the big one";
 }
 
 // The same race twice from the same start, with and without the effects: every runner, place,

@@ -245,4 +245,18 @@ TEST_F(WidgetTest, PopInOvershootsSettlesAndReplaysWhenReEnabled) {
   }
 }
 
+TEST_F(WidgetTest, PunchInSlamsInFromLargeDipsAndSettlesAtOne) {
+  auto& number = eng::GameObject::Create("number");
+  number.AddComponent<eng::Animator>(eng::PunchInController(0.45f, 1.8f));
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_GT(number.transform().localScale().x, 1.5f) << "starts big";
+  float lowest = 10;
+  for (int i = 0; i < 40; ++i) {
+    engine.Frame(1.0f / 60.0f);
+    lowest = std::min(lowest, number.transform().localScale().x);
+  }
+  EXPECT_LT(lowest, 0.95f) << "dips below its size";
+  EXPECT_EQ(number.transform().localScale(), Vec3(1));
+}
+
 }  // namespace
