@@ -27,13 +27,14 @@ void GroundCheck::Probe() {
   Player* p = _player.Get();
   if (!p || !p->playerActive) return;
   if (p->takingOff && (!p->_rBody || p->_rBody->velocity().y <= 0)) p->takingOff = false;
-  eng::RaycastHit hit;
-  if (!eng::Physics::Raycast(transform().position(), glm::vec3(0, -1, 0), 0.5f, hit)) {
+  const eng::RaycastHit* hit =
+      p->downProbe.Hit(0.5f, eng::Physics::kDefaultRaycastLayers, transform().position());
+  if (!hit) {
     p->isGrounded = false;
     p->speed = p->orgSpeed + 0.5f;
     return;
   }
-  const std::string& name = hit.gameObject ? hit.gameObject->Name() : std::string();
+  const std::string& name = hit->gameObject ? hit->gameObject->Name() : std::string();
   if (name.find("FailTrigger") != std::string::npos || name.find("Body") != std::string::npos) {
     return;
   }

@@ -10,9 +10,7 @@ namespace race {
 void PathHoleCheck::OnFixedStep() {
   Player* p = _player.Get();
   if (!p) return;
-  eng::RaycastHit hit;
-  if (eng::Physics::Raycast(transform().position(), glm::vec3(0, -1, 0), 2.5f, hit,
-                            _pathLayerMask)) {
+  if (p->downProbe.Hit(2.5f, _pathLayerMask, transform().position())) {
     p->isGrounded = true;
     jumped = 0;
     p->speed = p->orgSpeed;

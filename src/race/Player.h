@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/seq/Routine.h"
+#include "race/DownProbe.h"
 #include "race/Layers.h"
 
 namespace eng {
@@ -61,6 +62,8 @@ class Player : public eng::ComponentT<Player> {
   /// Rising from a jump: the ground probe, which still reaches the ground just after take-off,
   /// leaves the jump count alone until the body stops rising.
   bool takingOff = false;
+  /// The downward cast of each physics step, shared by the probes on the body.
+  DownProbe downProbe;
 
   void OnStart() override;
   /// The movement step.

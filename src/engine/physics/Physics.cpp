@@ -1,6 +1,7 @@
 // The static physics calls: queries on the live world and the process-wide settings.
 #include "engine/physics/Physics.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/physics/World.h"
@@ -29,6 +30,19 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistan
   auto* w = CurrentWorld();
   return w &&
          w->Raycast(origin, direction, maxDistance, nullptr, layerMask, HitsTriggers(triggers));
+}
+
+void Physics::RaycastShared(const Vec3& origin, const Vec3& direction, RayQuery* queries,
+                            int count) {
+  for (int i = 0; i < count; ++i) queries[i].found = false;
+  auto* w = CurrentWorld();
+  if (!w || count <= 0) return;
+  bool hitTriggers[physics_detail::World::kMaxSharedRays];
+  for (int first = 0; first < count; first += physics_detail::World::kMaxSharedRays) {
+    const int n = std::min(count - first, physics_detail::World::kMaxSharedRays);
+    for (int i = 0; i < n; ++i) hitTriggers[i] = HitsTriggers(queries[first + i].triggers);
+    w->RaycastShared(origin, direction, queries + first, hitTriggers, n);
+  }
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction,

@@ -30,6 +30,16 @@ struct RaycastHit {
   float distance = 0;
 };
 
+/// One ray of a shared cast (Physics::RaycastShared): its length, layers and trigger setting,
+/// and the nearest hit it found.
+struct RayQuery {
+  float maxDistance = 1;
+  int layerMask = ~(1 << 2);  // every layer but "Ignore Raycast", as Raycast's default
+  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
+  bool found = false;
+  RaycastHit hit;
+};
+
 class Physics {
  public:
   static constexpr int kIgnoreRaycastLayer = 2;
@@ -48,6 +58,11 @@ class Physics {
   static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                       int layerMask = kDefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  /// Rays from one origin along one direction, each with its own length, layers and trigger
+  /// setting, found in one pass over the world's broadphase: each query finds exactly what
+  /// Raycast with its settings would (several probes of one body pay for one search).
+  static void RaycastShared(const Vec3& origin, const Vec3& direction, RayQuery* queries,
+                            int count);
   /// Every hit along the ray, nearest first.
   static std::vector<RaycastHit> RaycastAll(
       const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,

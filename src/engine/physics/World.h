@@ -136,6 +136,10 @@ class World {
   // --- queries ----------------------------------------------------------------------------
   bool Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit* hit, int mask,
                bool hitTriggers);
+  /// Up to kMaxSharedRays rays from one origin in one broadphase pass (Physics::RaycastShared).
+  static constexpr int kMaxSharedRays = 4;
+  void RaycastShared(const Vec3& origin, const Vec3& dir, RayQuery* queries,
+                     const bool* hitTriggers, int count);
   int RaycastAll(const Vec3& origin, const Vec3& dir, float maxDistance,
                  std::vector<RaycastHit>& out, int mask, bool hitTriggers);
   void OverlapSphere(const Vec3& centre, float radius, int mask, bool hitTriggers,

@@ -1,6 +1,7 @@
 // Physics queries: raycasts (nearest and all hits) and sphere overlaps, filtered by layer mask
 // and by whether triggers count. Each collider of a compound body is filtered by its own layer.
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/World.h"
@@ -70,6 +71,38 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
   }
 };
 
+// Several rays from one origin along one direction: the broadphase is walked once with the
+// longest, and each ray tests the objects met with its own end point, in the order a search of
+// its own would meet them (the walk is the same; a shorter ray's walk only prunes more).
+struct SharedRay : btBroadphaseRayCallback {
+  btTransform from;
+  btTransform to[World::kMaxSharedRays];
+  ClosestRay* rays[World::kMaxSharedRays] = {};
+  int count = 0;
+
+  // As Bullet's own single-ray callback sets up its walk.
+  void Aim(const btVector3& start, const btVector3& end) {
+    btVector3 dir = end - start;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(end - start);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    for (int i = 0; i < count; ++i) {
+      ClosestRay& ray = *rays[i];
+      if (ray.m_closestHitFraction == btScalar(0)) continue;
+      if (!ray.needsCollision(obj->getBroadphaseHandle())) continue;
+      btCollisionWorld::rayTestSingle(from, to[i], obj, obj->getCollisionShape(),
+                                      obj->getWorldTransform(), ray);
+    }
+    return true;
+  }
+};
+
 struct AllRay : btCollisionWorld::RayResultCallback {
   RayFilter filter;
   std::vector<RaycastHit>* out;
@@ -122,6 +155,44 @@ bool World::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, Rayc
   if (!cb.best) return false;
   if (hit) *hit = MakeHit(*cb.best, cb.normal, origin, d, cb.m_closestHitFraction * reach);
   return true;
+}
+
+void World::RaycastShared(const Vec3& origin, const Vec3& dir, RayQuery* queries,
+                          const bool* hitTriggers, int count) {
+  const float len = glm::length(dir);
+  if (len < 1e-9f) return;
+  const Vec3 d = dir / len;
+  std::optional<ClosestRay> rays[kMaxSharedRays];
+  float reach[kMaxSharedRays] = {};
+  SharedRay walk;
+  walk.from.setIdentity();
+  walk.from.setOrigin(ToBt(origin));
+  int longest = -1;
+  for (int i = 0; i < count && i < kMaxSharedRays; ++i) {
+    if (!(queries[i].maxDistance > 0)) continue;
+    const int k = walk.count++;
+    reach[k] = std::min(queries[i].maxDistance, kLongestRay);
+    rays[k].emplace(
+        RayFilter{this, static_cast<std::uint32_t>(queries[i].layerMask), hitTriggers[i]});
+    walk.rays[k] = &*rays[k];
+    walk.to[k].setIdentity();
+    walk.to[k].setOrigin(ToBt(origin + d * reach[k]));
+    if (longest < 0 || reach[k] > reach[longest]) longest = k;
+  }
+  if (longest < 0) return;
+  const btVector3 end = walk.to[longest].getOrigin();
+  walk.Aim(walk.from.getOrigin(), end);
+  dynamics_->getBroadphase()->rayTest(walk.from.getOrigin(), end, walk);
+  for (int i = 0, k = 0; i < count && i < kMaxSharedRays; ++i) {
+    if (!(queries[i].maxDistance > 0)) continue;
+    const ClosestRay& ray = *rays[k];
+    if (ray.best) {
+      queries[i].found = true;
+      queries[i].hit =
+          MakeHit(*ray.best, ray.normal, origin, d, ray.m_closestHitFraction * reach[k]);
+    }
+    ++k;
+  }
 }
 
 int World::RaycastAll(const Vec3& origin, const Vec3& dir, float maxDistance,

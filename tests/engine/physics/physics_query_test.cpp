@@ -91,5 +91,62 @@ TEST_F(Queries, EachColliderOfABodyKeepsItsOwnLayer) {
   EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
 }
 
+// A shared cast finds, ray by ray, exactly what separate casts find (same collider, same float
+// distance and point), from inside a body, through stacked and tilted boxes and triggers.
+TEST_F(Queries, ASharedCastFindsWhatEachRayFindsAlone) {
+  Box("Tile", Vec3(0, -0.12f, 0), Vec3(3, 0.24f, 4), 8);
+  Box("TileMass", Vec3(0, -1, 0), Vec3(3, 2, 4), 8);
+  Box("Coin", Vec3(0.4f, 0.6f, 0.5f), Vec3(0.4f, 0.4f, 0.4f), 8, true);
+  Box("FailTrigger", Vec3(0, -2, 0), Vec3(20, 1, 20), 2, true);
+  Box("Crate", Vec3(1.2f, 0.3f, 1.5f), Vec3(0.6f, 0.6f, 0.6f), 10)
+      .transform()
+      .SetEulerAngles(Vec3(0, 35, 20));
+  Box("Step", Vec3(0, 0.4f, 2.2f), Vec3(3, 0.8f, 0.4f), 8);
+  CapsuleBody("Body", Vec3(0, 1, 0), 9);
+  Steps(1);
+  struct Probe {
+    Vec3 origin, dir;
+  };
+  const Probe probes[] = {{{0, 1, 0}, {0, -1, 0}},
+                          {{0.4f, 1.2f, 0.5f}, {0, -1, 0}},
+                          {{1.2f, 1.5f, 1.5f}, {0, -1, 0}},
+                          {{0, 0.5f, 0}, {0, 0, 1}},
+                          {{-1, 1.5f, -1}, {1, -0.8f, 1.1f}},
+                          {{5, 5, 5}, {0, -1, 0}}};
+  const eng::RayQuery asked[] = {
+      {0.5f, Physics::kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal},
+      {2.5f, Physics::LayerMask(8), QueryTriggerInteraction::UseGlobal},
+      {2.5f, Physics::LayerMask(8), QueryTriggerInteraction::Ignore},
+      {6.0f, Physics::kAllLayers, QueryTriggerInteraction::Collide},
+      {0.6f, 256 | 1024 | 2048 | 4096, QueryTriggerInteraction::UseGlobal},
+      {0.0f, Physics::kAllLayers, QueryTriggerInteraction::UseGlobal},  // reaches nothing
+  };
+  constexpr int kCount = static_cast<int>(std::size(asked));
+  for (const Probe& p : probes) {
+    eng::RayQuery shared[kCount];
+    std::copy(std::begin(asked), std::end(asked), shared);
+    Physics::RaycastShared(p.origin, p.dir, shared, kCount);  // more than one pass's worth
+    int found = 0;
+    for (int i = 0; i < kCount; ++i) {
+      SCOPED_TRACE(testing::Message() << "origin " << p.origin.x << "," << p.origin.y << ","
+                                      << p.origin.z << " query " << i);
+      eng::RaycastHit alone;
+      const bool hit = Physics::Raycast(p.origin, p.dir, asked[i].maxDistance, alone,
+                                        asked[i].layerMask, asked[i].triggers);
+      ASSERT_EQ(shared[i].found, hit);
+      if (!hit) continue;
+      ++found;
+      EXPECT_EQ(shared[i].hit.collider, alone.collider);
+      EXPECT_EQ(shared[i].hit.distance, alone.distance);
+      EXPECT_EQ(shared[i].hit.point, alone.point);
+      EXPECT_EQ(shared[i].hit.normal, alone.normal);
+      EXPECT_EQ(shared[i].hit.rigidbody, alone.rigidbody);
+    }
+    if (p.origin.x < 5) {
+      EXPECT_GT(found, 0);  // every probe but the one far off meets something
+    }
+  }
+}
+
 }  // namespace
 }  // namespace physics_test
