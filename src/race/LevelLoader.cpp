@@ -228,6 +228,7 @@ void BuildLevelLayoutInto(const LevelData& data, eng::GameObject& root) {
   level.pathAnimationType = data.pathAnimationType;
   level.isBonusLevel = data.isBonusLevel;
   level.bonusSeconds = data.bonusSeconds;
+  level.music = data.theme.music;
   level.aiCount = data.aiCount;
   level.failTriggerDepth = data.failTriggerDepth;
   level.aiSpeeds = data.aiSpeeds;

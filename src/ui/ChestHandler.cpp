@@ -15,7 +15,9 @@
 #include "race/GameManager.h"
 #include "ui/PageAds.h"
 #include "ui/SiblingIndex.h"
+#include "ui/SoundManager.h"
 #include "ui/UIHandlerBase.h"
+#include "ui/sounds/GameClips.h"
 
 namespace {
 
@@ -132,6 +134,7 @@ eng::Routine ChestHandler::openChest(eng::Ref<eng::Transform> chestRef, int keyI
   SetActive(Child(chest, "coin icon"), true);
   if (eng::Animator* anim = BoxAnimator(chest)) anim->SetBool("OpenIt", true);
   eng::Tween::PunchPosition(chest, {22, 0, 0}, 0.6f, 14, 1);
+  if (SoundManager::obj) SoundManager::obj->PlaySource1Clip(GameClips::kChestOpenIndex, 0);
   co_await eng::WaitSeconds(1);
   if (!chestRef) co_return;
 

@@ -26,6 +26,7 @@
 #include "race/Timer.h"
 #include "ui/SoundManager.h"
 #include "ui/UIHandlerBase.h"
+#include "ui/sounds/GameClips.h"
 
 namespace BaseGame {
 
@@ -239,6 +240,7 @@ eng::Routine UIHandlerBase::CollectAKey(int indx) {
   if (!copy) co_return;
   AnchorAtRunner(*copy);
   copy->SetActive(true);
+  if (SoundManager::obj) SoundManager::obj->PlaySource1Clip(GameClips::kKeyIndex, 0);
   co_await eng::WaitSeconds(1.5);
   if (!copy) co_return;
   const bool slotExists =

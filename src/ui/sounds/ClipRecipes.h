@@ -24,6 +24,8 @@ std::vector<float> CountdownTick();
 std::vector<float> CountdownGo();
 std::vector<float> StarReveal();
 std::vector<float> CoinChime();
+std::vector<float> ChestOpen();
+std::vector<float> KeyGet();
 /// The last step of every effect: rumble filtered out, edges faded, loudness `rmsDb` under a
 /// -1 dBFS ceiling.
 std::vector<float> Finish(std::vector<float> buf, float rmsDb);

@@ -1,6 +1,8 @@
-// The race's cues around the running (countdown, springs) and the result pages' rewards (stars,
-// flying coins): bell-like and rounded like the race effects, each with its own pitch and shape
-// so that none is mistaken for another.
+// The race's cues around the running (countdown, springs) and the rewards of the pages (stars,
+// flying coins, keys, chests): bell-like and rounded like the race effects, each with its own pitch
+// and shape so that none is mistaken for another.
+#include <tuple>
+
 #include "engine/audio/Synth.h"
 #include "ui/sounds/ClipRecipes.h"
 
@@ -123,6 +125,42 @@ std::vector<float> CoinChime() {
            .gain = 0.25f});
   out.resize(Samples(0.15f, kRate));
   return Finish(std::move(out), -21.0f);
+}
+
+std::vector<float> ChestOpen() {
+  // A wooden lid creaking up, then the treasure's sparkle: a quick rising run of bells.
+  std::vector<float> out = RenderTone({.wave = Wave::Saw,
+                                       .freq = 95,
+                                       .freqEnd = 150,
+                                       .held = 0.14f,
+                                       .env = {0.02f, 0.05f, 0.7f, 0.05f},
+                                       .gain = 0.5f,
+                                       .vibratoHz = 22,
+                                       .vibratoSemis = 0.6f});
+  BandPass(out, kRate, 700, 0.9f);
+  const float run[] = {84, 88, 91, 96};
+  for (int i = 0; i < 4; ++i)
+    AddBell(out, 0.16f + 0.05f * static_cast<float>(i), MidiToHz(run[i]), 0.4f, 0.45f);
+  out.resize(Samples(0.75f, kRate));
+  return Finish(std::move(out), -17.0f);
+}
+
+std::vector<float> KeyGet() {
+  // Keys on a ring: two quick metallic strikes a fourth apart, the second left to ring.
+  std::vector<float> out;
+  for (const auto& [start, midi, ring] : {std::tuple{0.0f, 93.0f, 0.12f}, {0.09f, 98.0f, 0.35f}}) {
+    AddBell(out, start, MidiToHz(midi), ring, 0.5f);
+    AddTone(out, kRate, start,
+            {.wave = Wave::Square,
+             .freq = MidiToHz(midi - 12),
+             .held = 0.01f,
+             .env = {0.001f, 0.0f, 1.0f, ring * 0.5f},
+             .gain = 0.12f,
+             .duty = 0.2f});
+  }
+  LowPass(out, kRate, 9000);
+  out.resize(Samples(0.45f, kRate));
+  return Finish(std::move(out), -18.0f);
 }
 
 }  // namespace clip_recipes

@@ -31,6 +31,8 @@ enum ClipIndex {
   kCountdownGo,
   kStarReveal,
   kCoinChime,
+  kChestOpen,
+  kKeyGet,
   kMusicRace1,
   kMusicFail,
   kMusicComplete,
@@ -54,6 +56,8 @@ constexpr std::array<Recipe, kClipCount> kRecipes{{
     {"countdown_go", cr::CountdownGo, 0.47f, nullptr},
     {"star_reveal", cr::StarReveal, 0.6f, nullptr},
     {"coin_chime", cr::CoinChime, 0.15f, nullptr},
+    {"chest_open", cr::ChestOpen, 0.75f, nullptr},
+    {"key_get", cr::KeyGet, 0.45f, nullptr},
     {"music_race1", cr::RaceMusic, 0, cr::RaceMusicFrames},
     {"music_fail", cr::FailMusic, 0, cr::FailMusicFrames},
     {"music_complete", cr::CompleteMusic, 0, cr::CompleteMusicFrames},
@@ -96,6 +100,8 @@ const eng::AudioClip& GameClips::CountdownTick() { return Get(kCountdownTick); }
 const eng::AudioClip& GameClips::CountdownGo() { return Get(kCountdownGo); }
 const eng::AudioClip& GameClips::StarReveal() { return Get(kStarReveal); }
 const eng::AudioClip& GameClips::CoinChime() { return Get(kCoinChime); }
+const eng::AudioClip& GameClips::ChestOpen() { return Get(kChestOpen); }
+const eng::AudioClip& GameClips::KeyGet() { return Get(kKeyGet); }
 
 const eng::AudioClip& GameClips::Music(int track) {
   static const eng::AudioClip kNone;
@@ -138,7 +144,9 @@ const std::vector<std::string_view>& GameClips::Names() {
   return names;
 }
 
-std::vector<eng::AudioClip> GameClips::Source1Clips() { return {ButtonClick()}; }
+std::vector<eng::AudioClip> GameClips::Source1Clips() {
+  return {ButtonClick(), ChestOpen(), KeyGet()};
+}
 
 std::vector<eng::AudioClip> GameClips::Source2Clips() {
   return {Coin(), DoubleJump(), Reappear(), Barrel(), Spike(), Laser(), Spring()};

@@ -26,6 +26,10 @@ class GameClips {
   static const eng::AudioClip& StarReveal();
   /// One of the coins flying into the wallet on the result and chest pages.
   static const eng::AudioClip& CoinChime();
+  /// A chest's lid opening on the chest page.
+  static const eng::AudioClip& ChestOpen();
+  /// A key earned at the finish, on its way to the key row.
+  static const eng::AudioClip& KeyGet();
 
   /// Music track 0 the first race loop, 1 fail page, 2 level complete; an empty clip otherwise.
   static const eng::AudioClip& Music(int track);
@@ -45,8 +49,10 @@ class GameClips {
   static std::vector<eng::AudioClip> Source2Clips();
   /// Effect source 3 (buttons and jumps): button click, jump, finish whoosh, countdown tick, go.
   static std::vector<eng::AudioClip> Source3Clips();
-  /// Effect source 1 (button sounds): button click.
+  /// Effect source 1 (button sounds and the pages' rewards): button click, chest open, key.
   static std::vector<eng::AudioClip> Source1Clips();
+  static constexpr int kChestOpenIndex = 1;  // in Source1Clips()
+  static constexpr int kKeyIndex = 2;        // in Source1Clips()
   /// Background tracks 0..2.
   static std::vector<eng::AudioClip> MusicTracks();
 

@@ -145,7 +145,9 @@ TEST(GameClips, EffectLengthsFitWhatTheirRecipesMake) {
       {"countdown_tick", cr::CountdownTick},
       {"countdown_go", cr::CountdownGo},
       {"star_reveal", cr::StarReveal},
-      {"coin_chime", cr::CoinChime}};
+      {"coin_chime", cr::CoinChime},
+      {"chest_open", cr::ChestOpen},
+      {"key_get", cr::KeyGet}};
   for (std::string_view name : GameClips::Names()) {
     if (IsMusic(name)) continue;
     SCOPED_TRACE(std::string(name));
@@ -198,6 +200,11 @@ TEST(GameClips, SoundManagerListsFollowTheRaceIndices) {
   EXPECT_EQ(s3[2], GameClips::FinishWhoosh());
   EXPECT_EQ(s3[race::kCountdownTickClip], GameClips::CountdownTick());
   EXPECT_EQ(s3[race::kCountdownGoClip], GameClips::CountdownGo());
+  const auto s1 = GameClips::Source1Clips();
+  ASSERT_EQ(s1.size(), 3u);
+  EXPECT_EQ(s1[0], GameClips::ButtonClick());
+  EXPECT_EQ(s1[GameClips::kChestOpenIndex], GameClips::ChestOpen());
+  EXPECT_EQ(s1[GameClips::kKeyIndex], GameClips::KeyGet());
   const auto music = GameClips::MusicTracks();
   ASSERT_EQ(music.size(), 3u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(music[static_cast<std::size_t>(i)], GameClips::Music(i));
