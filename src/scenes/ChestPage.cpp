@@ -11,6 +11,7 @@
 #include "scenes/CharacterPages.h"
 #include "scenes/PageParts.h"
 #include "ui/ChestHandler.h"
+#include "ui/GameAudio.h"
 #include "ui/PageBuilder.h"
 #include "ui/UiHandler.h"
 #include "ui/sounds/GameClips.h"
@@ -121,7 +122,10 @@ GameObject& BuildChestPage(GameObject& canvas, UiHandler& c) {
   flash.gameObject().SetActive(false);
   handler.effect = &flash.gameObject();
   auto& coin = Shape(page, "FlyingCoin", SpriteShape::Coin, {0, 0}, {80, 80}, PB::kGold);
-  coin.gameObject().AddComponent<eng::AudioSource>().SetClip(GameClips::CoinChime());
+  auto& chime = coin.gameObject().AddComponent<eng::AudioSource>();
+  chime.SetClip(GameClips::CoinChime());
+  chime.SetVolume(kEffectVolume);
+  chime.SetPlayOnAwake(false);  // each copy chimes when the flight says, not as it appears
   coin.gameObject().SetActive(false);
   handler.coinRef = &coin.gameObject();
   handler.destinatioPoint = &walletIcon;

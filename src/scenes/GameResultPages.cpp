@@ -12,6 +12,7 @@
 #include "scenes/CharacterPages.h"
 #include "scenes/GamePages.h"
 #include "scenes/PageParts.h"
+#include "ui/GameAudio.h"
 #include "ui/PageBuilder.h"
 #include "ui/UiHandler.h"
 #include "ui/WatchVideoCoins.h"
@@ -158,6 +159,8 @@ void BuildStars(GameObject& panel, UiHandler& c) {
     // Each star lands a whole tone above the one before: three stars climb to a finish.
     auto& sound = star.gameObject().AddComponent<eng::AudioSource>();
     sound.SetClip(GameClips::StarReveal());
+    sound.SetVolume(kEffectVolume);
+    sound.SetPlayOnAwake(false);  // the reveal plays it, not the page opening
     sound.SetPitch(std::exp2(2.0f * static_cast<float>(i) / 12.0f));
     star.SetEnabled(false);
     pop.SetEnabled(false);
@@ -217,7 +220,10 @@ GameObject& BuildLevelCompletePage(GameObject& canvas, UiHandler& c) {
   // The coin flight: ten copies of a hidden coin burst at the coins row and fly to the wallet.
   GameObject& coinRow = *panel.FindChild("CoinsRow");
   auto& coin = Shape(page, "FlyingCoin", SpriteShape::Coin, {0, 0}, {80, 80}, PB::kGold);
-  coin.gameObject().AddComponent<eng::AudioSource>().SetClip(GameClips::CoinChime());
+  auto& chime = coin.gameObject().AddComponent<eng::AudioSource>();
+  chime.SetClip(GameClips::CoinChime());
+  chime.SetVolume(kEffectVolume);
+  chime.SetPlayOnAwake(false);  // each copy chimes when the flight says, not as it appears
   coin.gameObject().SetActive(false);
   c.coinRef = &coin.gameObject();
   c.creationPoint = coinRow.FindChild("Icon");

@@ -14,12 +14,14 @@ eng::AudioSource& AddSource(eng::GameObject& host, const char* name, float volum
 }  // namespace
 
 SoundManager& AddGameSoundManager(eng::GameObject& host, bool raceScene) {
-  // The sources exist before the manager is created: it starts the music at once.
-  auto& music = AddSource(host, "MusicSource", 0.55f);
-  auto& s1 = AddSource(host, "Source1", 0.9f);
-  auto& s2 = AddSource(host, "Source2", 0.9f);
-  auto& s3 = AddSource(host, "Source3", 0.9f);
-  auto& s4 = AddSource(host, "Source4", 0.7f);
+  // The sources exist before the manager is created: it starts the music at once. The mixer
+  // sums what plays and clips the sum: the volumes leave room for the loudest hit (a barrel, at
+  // -1 dBFS) over the music's peaks and a second effect.
+  auto& music = AddSource(host, "MusicSource", kMusicVolume);
+  auto& s1 = AddSource(host, "Source1", kEffectVolume);
+  auto& s2 = AddSource(host, "Source2", kEffectVolume);
+  auto& s3 = AddSource(host, "Source3", kEffectVolume);
+  auto& s4 = AddSource(host, "Source4", 0.55f);
 
   // Fill the fields before the manager's created call runs.
   auto& holder = eng::GameObject::Create("SoundManager", &host);

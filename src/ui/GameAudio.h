@@ -5,6 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "ui/SoundManager.h"
 
+/// Volumes of the game's sound sources: effects, and the music a little under them.
+constexpr float kEffectVolume = 0.7f;
+constexpr float kMusicVolume = 0.43f;
+
 /// Adds the sources and the manager to `host` (which should be active, so music starts). In the
 /// race scene (`raceScene`) track 0 is the race track the fielded level's theme names.
 SoundManager& AddGameSoundManager(eng::GameObject& host, bool raceScene = false);

@@ -1,16 +1,22 @@
 // The race as it sounds: the race track follows the level's theme, the countdown ticks three
-// times and says go, a line of coins picked up one after another climbs in pitch, and a spring
-// boings.
+// times and says go, a line of coins picked up one after another climbs in pitch, a spring
+// boings, and the level-complete page sounds its stars and flying coins each in its turn.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "RaceSceneTest.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/data/DebugState.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
 #include "race/GameManager.h"
 #include "race/Player.h"
+#include "ui/UIHandlerBase.h"
 
 namespace {
 
@@ -97,6 +103,35 @@ TEST_F(RaceSoundScene, ASpringBoingsAsItThrows) {
   EXPECT_EQ(Sound()["source2"]["clip"], "spring");
   EXPECT_EQ(Sound()["source2"]["playing"], true);
   EXPECT_EQ(Sound()["source2"]["pitch"], 1.0);
+}
+
+TEST_F(RaceSoundScene, TheLevelCompletePageSoundsEachStarAndCoinInItsTurnOnly) {
+  auto& backend = dynamic_cast<eng::NullAudioBackend&>(eng::AudioSystem::ActiveBackend());
+  racetest::LevelFolder folder(kCourse);
+  StartRace(3);
+  ASSERT_TRUE(RunUntil([] { return GameManager::gameActive; }, 6));
+  eng::Input::QueueKey(eng::Key::F, true);  // the development key that wins the race at once
+  Frame();
+  eng::Input::QueueKey(eng::Key::F, false);
+  BaseGame::UIHandlerBase::starsCollected = 3;
+  ASSERT_TRUE(RunUntil([] { return PageOpen(2); }, 6));
+  const std::uint64_t opened = eng::Time::frameCount();
+  RunUntil([] { return false; }, 8);
+  std::map<std::string, std::vector<std::uint64_t>> starts;  // frames after the page opened
+  for (const auto& start : backend.recentStarts())
+    if (start.frame >= opened) starts[start.clip].push_back(start.frame - opened);
+
+  // Three stars half a second apart, the first a second and a half in (not as the page opens).
+  const std::vector<std::uint64_t> stars = starts["star_reveal"];
+  ASSERT_EQ(stars.size(), 3u);
+  EXPECT_GE(stars[0], 60u);
+  for (std::size_t i = 1; i < stars.size(); ++i) EXPECT_NEAR(stars[i] - stars[i - 1], 30, 2);
+  // Ten coins chime a tenth of a second apart once they fly, none as the ten appear.
+  const std::vector<std::uint64_t> chimes = starts["coin_chime"];
+  ASSERT_EQ(chimes.size(), 10u);
+  EXPECT_GE(chimes.front(), 180u);
+  for (std::size_t i = 1; i < chimes.size(); ++i) EXPECT_NEAR(chimes[i] - chimes[i - 1], 6, 1);
+  EXPECT_EQ(starts["music_complete"].size(), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/audio/NullAudioBackend.h"
 
+#include "engine/time/Time.h"
+
 namespace eng {
 
 VoiceId NullAudioBackend::Start(const AudioClip& clip, const VoiceStart& start) {
@@ -8,6 +10,8 @@ VoiceId NullAudioBackend::Start(const AudioClip& clip, const VoiceStart& start) 
   if (next_ == 0) next_ = 1;
   voices_[id] = Voice{clip, start, false};
   ++started_;
+  recent_.push_back({clip.name(), Time::frameCount()});
+  if (recent_.size() > kStartLog) recent_.pop_front();
   return id;
 }
 

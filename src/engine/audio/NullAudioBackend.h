@@ -2,6 +2,9 @@
 // The silent backend for headless runs and tests: it keeps the voices it was asked to play
 // (clip, loop, volume, paused) so tests can see what would be heard.
 
+#include <cstdint>
+#include <deque>
+#include <string>
 #include <unordered_map>
 
 #include "engine/audio/AudioBackend.h"
@@ -31,11 +34,20 @@ class NullAudioBackend final : public AudioBackend {
   bool masterPaused() const { return masterPaused_; }
   /// Voices started since creation.
   std::size_t startedCount() const { return started_; }
+  struct StartedVoice {
+    std::string clip;
+    std::uint64_t frame;  // the engine's frame count when it started
+  };
+  /// The latest starts, oldest first (at most kStartLog): sounds started and stopped again
+  /// within one frame show here too.
+  const std::deque<StartedVoice>& recentStarts() const { return recent_; }
+  static constexpr std::size_t kStartLog = 256;
 
  private:
   std::unordered_map<VoiceId, Voice> voices_;
   VoiceId next_ = 1;
   std::size_t started_ = 0;
+  std::deque<StartedVoice> recent_;
   float masterVolume_ = 1;
   bool masterPaused_ = false;
 };
