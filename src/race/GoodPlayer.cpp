@@ -131,7 +131,15 @@ GoodPlayer::Reason GoodPlayer::MovingDanger(const Player& user) const {
 GoodPlayer::Reason GoodPlayer::Decide(const Player& user, double now) {
   using BaseGame::GameManager;
   if (!user._rBody) return Reason::None;
-  if (user.isGrounded) groundY_ = user._rBody->transform().position().y - 0.25f;
+  if (user.isGrounded) {
+    // the tile under it (a runner put back on the route is "grounded" while it still drops
+    // onto the waypoint from above)
+    eng::RaycastHit below;
+    if (eng::Physics::Raycast(user._rBody->transform().position(), {0, -1, 0}, 2.5f, below,
+                              MaskOf(kStepLayer), eng::QueryTriggerInteraction::Ignore)) {
+      groundY_ = below.point.y;
+    }
+  }
   const float since = lastLook_ < 0 ? 0.0f : static_cast<float>(now - lastLook_);
   if (since > 0 || lastLook_ < 0) {
     const eng::GameObject* layout =
