@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/DebugState.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Gui.h"
@@ -142,7 +143,13 @@ UiSystem::UiSystem() {
   DebugState::Register("texts", &TextsState);
 }
 
-void UiSystem::PollInput() { EventSystem::ProcessPointer(layout_.Update()); }
+void UiSystem::PollInput() {
+  // With no press, release or held button there is nothing to route; the render pass places the
+  // layout anyway, so an idle frame places it once instead of twice.
+  if (!Input::GetMouseButtonDown(0) && !Input::GetMouseButtonUp(0) && !EventSystem::pressed())
+    return;
+  EventSystem::ProcessPointer(layout_.Update());
+}
 
 void UiSystem::Render() {
   auto& list = FrameDrawList();
