@@ -3,7 +3,9 @@
 // reach the end in time. Levels 1 and 2 are played in order from a fresh save (the tutorial
 // course), then once more with the tutorial finished.
 // With --players N it also races every level with a human player (N seeds, taps 0-0.15 s late)
-// and a careless one (never jumps a gap), and prints their times and the human's wins.
+// and a careless one (never jumps a gap), and prints their times and the human's wins; then the
+// difficulty curve: the good player's time per level, which must rise within a tolerance, with
+// every boss level above its neighbours (the test LevelCurve.* checks the same).
 // With --human SEED the checks are played by that human player instead of the good one.
 //   level_validator [--level N] [--verbose] [--players N] [--human SEED]   exit status 0 when every
 //   level passes
@@ -12,6 +14,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/EngineSetup.h"
 #include "engine/core/Engine.h"
@@ -22,6 +26,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "progress/PreferenceFlags.h"
 #include "race/ContentPaths.h"
+#include "race/LevelCurve.h"
 #include "race/LevelValidator.h"
 #include "scenes/Scenes.h"
 
@@ -97,6 +102,14 @@ int main(int argc, char** argv) {
       const race::PlayersReport r = race::ComparePlayers(engine, level, settings, humanSeeds);
       std::printf("%s %s\n", r.passed() ? "PASS" : "FAIL", r.Summary().c_str());
       ok = r.passed() && ok;
+    }
+    if (only == 0) {
+      const std::vector<race::CurvePoint> curve = race::MeasureCurve(engine, settings);
+      std::printf("%s", race::CurveTable(curve).c_str());
+      const std::vector<std::string> breaks = race::CheckCurve(curve);
+      for (const std::string& b : breaks) std::printf("FAIL curve: %s\n", b.c_str());
+      if (breaks.empty()) std::printf("PASS curve\n");
+      ok = breaks.empty() && ok;
     }
   }
   eng::Platform::Uninstall();

@@ -116,6 +116,9 @@ class GameManager : public eng::ComponentT<GameManager> {
   void EndCameraAnimation();
   void LevelFail();
   void BonusLevelComplete();
+  /// The count-down of a timed bonus race reached zero: the runner stops where it is, the coins
+  /// picked up are paid and the bonus-complete page opens. Not a completion of the level.
+  void BonusTimeUp();
   void RemoveKeys();
   void callratepopup();
 

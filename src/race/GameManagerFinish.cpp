@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "progress/GameEnums.h"
 #include "progress/LevelSelectionHandler.h"
+#include "progress/StoreManager.h"
 #include "progress/StoredInts.h"
 #include "race/AiCollisionCheck.h"
 #include "race/GameManager.h"
@@ -214,6 +215,27 @@ void GameManager::BonusLevelComplete() {
   }
   isPause = true;
   if (race::RaceUi* u = ui()) u->ShowPageFun(race::RacePage::BonusComplete, 1);
+}
+
+void GameManager::BonusTimeUp() {
+  // Only a bonus race still running ends on the clock (not one the runner already finished).
+  if (!gameActive || !currentLevel || !currentLevel->isBonusLevel) return;
+  gameActive = false;
+  if (race::Player* runner = _player.Get()) {
+    runner->playerActive = false;
+    runner->speed = 0;
+    runner->SetAnimBool("idle", true);
+    runner->SetAnimBool("win", true);
+    if (runner->_rBody) {
+      // it drops where it stands instead of gliding on
+      const glm::vec3 v = runner->_rBody->velocity();
+      runner->_rBody->SetVelocity({0, std::min(v.y, 0.0f), 0});
+    }
+  }
+  eng::Log::Info("bonus time up, coins {}", coinsCollected);
+  // Paid at once: whichever way the player leaves the page (or the app), the haul is kept.
+  StoreManager::AddCoins(coinsCollected, false);
+  BonusLevelComplete();
 }
 
 void GameManager::RemoveKeys() { eng::Prefs::SetInt(GameEnums::keysCollected, 0); }

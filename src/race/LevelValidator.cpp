@@ -239,7 +239,9 @@ std::vector<std::string> CheckLayoutContract(const eng::GameObject& layout, int 
 std::string RaceReport::Summary() const {
   std::ostringstream s;
   s << "level " << level << (bonus ? " (bonus)" : "") << ": ";
-  if (userFinished) {
+  if (endedOnClock) {
+    s << "time up after " << std::round(userTime) << " s with " << coins << " coins";
+  } else if (userFinished) {
     s << "you finished " << userPlace + 1
       << (userPlace == 0   ? "st"
           : userPlace == 1 ? "nd"
@@ -290,6 +292,10 @@ RaceReport PlayLoadedRace(eng::Engine& engine, const ValidatorSettings& s) {
     now += s.frame;
     Note(w, now, report.knockOuts);
     if (w.results[0].finished) break;
+    if (report.bonus && w.go >= 0 && !GameManager::gameActive) {
+      report.endedOnClock = true;
+      break;
+    }
     if (w.go >= 0 && now - w.go > s.userTimeLimit) {
       eng::Log::Info("good player gives up: point {} active {} idle {} grounded {} jumps {}",
                      user.currentPoint, user.playerActive, user.GetAnimBool("idle"),
@@ -299,10 +305,17 @@ RaceReport PlayLoadedRace(eng::Engine& engine, const ValidatorSettings& s) {
     if (w.go < 0 && now > 30) break;  // the countdown never ended
   }
   report.taps = bot.taps();
-  report.userFinished = w.results[0].finished;
-  report.userPlace = w.results[0].place;
-  report.userTime = w.results[0].finishTime;
-  if (!report.userFinished) {
+  report.coins = GameManager::coinsCollected;
+  report.userFinished = w.results[0].finished || report.endedOnClock;
+  report.userPlace = report.endedOnClock ? 0 : w.results[0].place;
+  report.userTime = report.endedOnClock ? static_cast<float>(now - w.go) : w.results[0].finishTime;
+  if (report.bonus && w.results[0].finished) {
+    report.problems.push_back(
+        "the bonus race reached the podium in " +
+        std::to_string(static_cast<int>(report.userTime)) +
+        " s, before its count-down ran out: a route longer than the runner covers in the time "
+        "keeps the clock its end");
+  } else if (!report.userFinished) {
     report.problems.push_back("the good player did not reach the end within " +
                               std::to_string(static_cast<int>(s.userTimeLimit)) + " s (at point " +
                               std::to_string(user.currentPoint) + ")");
@@ -351,9 +364,17 @@ std::string Seconds(float t) {
 }
 
 // One race of `level` from the tutorial flags as they are now, with `style`.
-RaceReport RaceWith(eng::Engine& engine, int level, ValidatorSettings s,
-                    const GoodPlayer::Style& style, unsigned seed) {
+RaceReport RaceStyle(eng::Engine& engine, int level, ValidatorSettings s,
+                     const GoodPlayer::Style& style, unsigned seed) {
   s.player = style;
+  return RaceWith(engine, level, s, seed);
+}
+
+}  // namespace
+
+RaceReport RaceWith(eng::Engine& engine, int level, const ValidatorSettings& settings,
+                    unsigned seed) {
+  ValidatorSettings s = settings;
   s.verbose = false;
   eng::Random::Seed(seed);
   eng::Time::SetTimeScale(1);
@@ -364,14 +385,13 @@ RaceReport RaceWith(eng::Engine& engine, int level, ValidatorSettings s,
   return r;
 }
 
-}  // namespace
-
 std::string PlayersReport::Summary() const {
   std::ostringstream s;
   s << "level " << level << (bonus ? " (bonus)" : "") << ": good " << Seconds(goodTime)
     << "; human wins " << humanWins << "/" << humanRaces << ", finished " << humanFinished << "/"
     << humanRaces << ", mean " << Seconds(humanFinished ? humanMeanTime : -1) << "; careless "
     << Seconds(carelessTime);
+  if (bonus) s << "; coins good " << goodCoins << ", careless " << carelessCoins;
   for (const std::string& p : problems) s << "\n  - " << p;
   return s.str();
 }
@@ -387,9 +407,10 @@ PlayersReport ComparePlayers(eng::Engine& engine, int level, const ValidatorSett
   };
   PlayersReport out;
   out.level = level;
-  const RaceReport good = RaceWith(engine, level, settings, {}, 0);
+  const RaceReport good = RaceStyle(engine, level, settings, {}, 0);
   out.bonus = good.bonus;
   out.goodTime = good.userFinished ? good.userTime : -1;
+  out.goodCoins = good.coins;
   if (!good.userFinished) out.problems.push_back("the good player did not finish");
   float total = 0;
   for (int seed = 1; seed <= humanSeeds; ++seed) {
@@ -398,7 +419,7 @@ PlayersReport ComparePlayers(eng::Engine& engine, int level, const ValidatorSett
     human.reactionMin = 0;
     human.reactionMax = 0.15;
     human.seed = static_cast<unsigned>(seed);
-    const RaceReport r = RaceWith(engine, level, settings, human, static_cast<unsigned>(seed));
+    const RaceReport r = RaceStyle(engine, level, settings, human, static_cast<unsigned>(seed));
     ++out.humanRaces;
     if (!r.userFinished) {
       out.problems.push_back("the human player (seed " + std::to_string(seed) +
@@ -417,10 +438,15 @@ PlayersReport ComparePlayers(eng::Engine& engine, int level, const ValidatorSett
   restoreFlags();
   GoodPlayer::Style careless;
   careless.jumpsGaps = false;
-  const RaceReport c = RaceWith(engine, level, settings, careless, 0);
+  const RaceReport c = RaceStyle(engine, level, settings, careless, 0);
   out.carelessTime = c.userFinished ? c.userTime : -1;
+  out.carelessCoins = c.coins;
   if (!c.userFinished) {
     out.problems.push_back("the careless player's race never ended: " + c.problems.back());
+  } else if (out.bonus) {
+    if (out.carelessCoins > out.goodCoins) {
+      out.problems.push_back("the careless player picked up more coins than the good one");
+    }
   } else if (out.goodTime >= 0 && out.carelessTime < out.goodTime) {
     out.problems.push_back("the careless player was faster than the good one");
   }

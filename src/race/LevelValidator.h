@@ -38,6 +38,8 @@ struct RaceReport {
   float userTime = 0;
   int taps = 0;
   int knockOuts = 0;
+  int coins = 0;              // picked up in the race
+  bool endedOnClock = false;  // a timed bonus race ran out of time (its one proper end)
   std::vector<RunnerResult> runners;
   std::vector<std::string> problems;  // empty: the level passed
   bool passed() const { return problems.empty(); }
@@ -54,7 +56,8 @@ struct ValidatorSettings {
 };
 
 /// Stores `level` as the level to play, loads the race scene "Game" and checks its layout;
-/// then races it with the good player. The preference store must be open.
+/// then races it with the good player. The preference store must be open. A bonus layout's race
+/// must end on its clock: a route that can be run in the time would end at the podium instead.
 RaceReport ValidateLevel(eng::Engine& engine, int level, const ValidatorSettings& settings);
 
 /// Races the level already loaded in the engine with the good player.
@@ -63,6 +66,10 @@ RaceReport PlayLoadedRace(eng::Engine& engine, const ValidatorSettings& settings
 /// The number of level layouts in the loaded race scene.
 int LoadedLevelCount();
 
+/// Races `level` from the save as it is, with `settings.player`, seeding the game with `seed`.
+RaceReport RaceWith(eng::Engine& engine, int level, const ValidatorSettings& settings,
+                    unsigned seed);
+
 /// One level raced by three kinds of player from the same save: the good player; a human one,
 /// who taps 0 to 0.15 s late (one race per seed); a careless one, who never jumps a gap.
 struct PlayersReport {
@@ -70,6 +77,8 @@ struct PlayersReport {
   bool bonus = false;
   float goodTime = -1;  // game seconds from "Go" to the arrival; -1: did not finish
   float carelessTime = -1;
+  int goodCoins = 0;  // what a bonus race is measured by
+  int carelessCoins = 0;
   int humanRaces = 0;
   int humanFinished = 0;
   int humanWins = 0;  // finished first or second (on a bonus layout: finished)
@@ -80,7 +89,8 @@ struct PlayersReport {
 };
 
 /// Races `level` with each player; the human player must never get stuck and win at least
-/// 80 % of its races, the careless one must finish and never beat the good one.
+/// 80 % of its races, the careless one must finish and never beat the good one (on a bonus
+/// layout, where every race lasts the count-down: never pick up more coins).
 PlayersReport ComparePlayers(eng::Engine& engine, int level, const ValidatorSettings& settings,
                              int humanSeeds);
 

@@ -57,6 +57,8 @@ void Timer::OnFixedStep() {
     if (_newTime <= 0) {
       timerActive = false;
       eng::Log::Info("timer Finished successfully..");
+      // A timed race whose time is up is over; the race controller ends it.
+      if (GameManager* gm = GameManager::Instance.Get()) gm->BonusTimeUp();
     }
   } else {
     Show(s);

@@ -112,7 +112,10 @@ void UiHandler::OnApplicationPause(bool paused) {
   PauseForAbsence();
   // A won race moves the counter on only when the player leaves its page; the phone may end
   // the app while it is away, so the win is kept now (NEXT then does not advance again).
-  if (currentPageIndex == 2 && !levelAdvanced_) AdvanceWithLog();
+  if (currentPageIndex == race::PageIndex(race::RacePage::LevelComplete) ||
+      currentPageIndex == race::PageIndex(race::RacePage::BonusComplete)) {
+    AdvanceOnce();
+  }
 }
 
 void UiHandler::OfferRating() {
@@ -136,12 +139,21 @@ void UiHandler::OnNextFun() {
     return;
   }
   eng::Time::SetTimeScale(1);
+  // A bonus race ends on its own page, with no character page after it: leaving that page is
+  // what moves the counter on, once.
+  if (currentPageIndex == race::PageIndex(race::RacePage::BonusComplete)) AdvanceOnce();
   const bool bonus = std::find(bonusTriggerLevels.begin(), bonusTriggerLevels.end(),
                                LevelSelectionHandler::currentLevel) != bonusTriggerLevels.end();
   if (bonus) {
     GameManager::isBonusLevel = true;
     GameManager::bonusLevelIndex = 0;
     StartPageIndex = 0;
+    // The character page that follows reaches here again with PLAY; by then the counter has
+    // moved on to the bonus layout, and PLAY must start that race, not reopen the page.
+    if (levelAdvanced_) {
+      ReloadActiveScene();
+      return;
+    }
     OnlyRetry();
     return;
   }
@@ -157,6 +169,10 @@ void UiHandler::ResetGame() {
 }
 
 void UiHandler::SkipLevel() { PageAds::RequestRewarded(0); }
+
+void UiHandler::AdvanceOnce() {
+  if (!levelAdvanced_) AdvanceWithLog();
+}
 
 bool UiHandler::AdvanceWithLog() {
   // One finished race moves the counter on once, however many taps or offers reach here.

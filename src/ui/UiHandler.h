@@ -84,6 +84,8 @@ class UiHandler : public eng::ComponentT<UiHandler, UIHandlerBase> {
   /// Log, then the level advance shared by the skip and upgrade actions; false (and nothing
   /// done) when this race has already advanced.
   bool AdvanceWithLog();
+  /// The level advance of a finished race, unless it was made already.
+  void AdvanceOnce();
 
   void OpenRatePopupAfterResults();
 
