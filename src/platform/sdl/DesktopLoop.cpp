@@ -18,11 +18,13 @@ namespace {
 constexpr double kFixedFrame = 1.0 / 60.0;
 constexpr double kUnfocusedHz = 20.0;  // still drawn, but gently, behind other windows
 
-// Benchmarks ask for a line on standard output when the first frame is on screen.
-void ReportFirstFrame() {
+// Benchmarks ask for a line on standard output when the first and the second frame (the start
+// scene animating) are on screen.
+void ReportPresented(long frame) {
+  if (frame > 1) return;
   const char* flag = std::getenv("PD_REPORT_FIRST_FRAME");
   if (!flag || !*flag) return;
-  std::fputs("first frame presented\n", stdout);
+  std::fputs(frame == 0 ? "first frame presented\n" : "second frame presented\n", stdout);
   std::fflush(stdout);
 }
 
@@ -71,7 +73,7 @@ int RunDesktop(eng::Engine& engine, const DesktopOptions& options) {
     eng::Log::Warning("--screenshot needs --seconds; taking the first frame");
   const double stopAt = offline && options.seconds < 0 ? 0.0 : options.seconds;
   int status = 0;
-  bool first = true;
+  long presented = 0;
   auto last = std::chrono::steady_clock::now();
   for (;;) {
     window->PollEvents(engine);
@@ -92,8 +94,7 @@ int RunDesktop(eng::Engine& engine, const DesktopOptions& options) {
     const bool done = stopAt >= 0 && eng::Time::unscaledTime() >= stopAt - 1e-6;
     if (done && offline && !eng::SavePng(gl.ReadPixels(), options.screenshot)) status = 1;
     window->Present();
-    if (first) ReportFirstFrame();
-    first = false;
+    ReportPresented(presented++);
     if (done || (options.afterFrame && !options.afterFrame())) break;
     if (!offline) window->Pace(window->hasFocus() ? 0 : kUnfocusedHz);
   }
