@@ -1,27 +1,43 @@
 #include "app/Windowed.h"
 
+#include <filesystem>
 #include "app/Loop.h"
+
+#include "engine/BuildInfo.h"
 #include "engine/core/Engine.h"
+#include "engine/platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Font.h"
 #include "platform/sdl/DesktopLoop.h"
+#include "ui/sounds/GameClips.h"
 
 namespace app {
 
 int RunWindowed(eng::Engine& engine, const RunOptions& options) {
   if (!options.fontFile.empty()) eng::Font::SetDefaultPath(options.fontFile);
+  // The text atlas of the last run: the first frame's labels need no rasterising.
+  eng::Font::SetCacheFile(
+      (std::filesystem::path(eng::Platform::DataFolder()) / "glyphs.cache").string(),
+      eng::build::kVersion);
   platform::DesktopOptions desktop;
   if (options.width > 0) desktop.window.width = options.width;
   if (options.height > 0) desktop.window.height = options.height;
   desktop.seconds = options.seconds ? *options.seconds : -1.0;
   desktop.screenshot = options.screenshot;
   desktop.runFrame = [&engine](float realSeconds) { RunFrame(engine, realSeconds); };
-  desktop.afterFrame = [] { return !QuitRequested(); };
+  // The sounds are made on a worker once the first frames are up, so neither the first frame nor
+  // a first tap waits for a synthesiser.
+  desktop.afterFrame = [frames = 0]() mutable {
+    if (++frames == 2) GameClips::PrewarmInBackground();
+    return !QuitRequested();
+  };
   desktop.quality = eng::KnownQuality(options.quality, eng::Prefs::GetString(eng::kQualityPrefKey));
   desktop.qualityDetected = [](eng::QualityLevel level) {
     eng::Prefs::SetString(eng::kQualityPrefKey, eng::QualityName(level));
   };
-  return platform::RunDesktop(engine, desktop);
+  const int status = platform::RunDesktop(engine, desktop);
+  eng::Font::SaveDefaultCache();
+  return status;
 }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "scenes/Backdrop.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/tween/Tween.h"
@@ -15,19 +17,22 @@ using PB = PageBuilder;
 
 GameObject& BuildBackdrop(const char* name) {
   GameObject& canvas = PB::Canvas(name, -10);
-  // Horizontal bands from deep blue at the top to a warm horizon.
+  // The sky: deep blue at the top to a warm horizon, one picture of a texel per band, stretched
+  // over the screen so the whole gradient is a single quad.
   const glm::vec4 top{0.16f, 0.36f, 0.92f, 1}, bottom{0.55f, 0.82f, 1.0f, 1};
   constexpr int kBands = 32;
+  auto sky = std::make_shared<eng::Image>();
+  sky->width = 1;
+  sky->height = kBands;
   for (int i = 0; i < kBands; ++i) {
-    const float t = static_cast<float>(i) / (kBands - 1);
-    GameObject& band = GameObject::Create("Band" + std::to_string(i), &canvas);
-    eng::ui::RectTransform::Of(band).Set({0, 1.0f - (i + 1.0f) / kBands},
-                                         {1, 1.0f - i * 1.0f / kBands}, {0.5f, 0.5f}, {0, 0},
-                                         {0, 2});
-    auto& image = band.AddComponent<eng::ui::Image>();
-    image.SetColor(top + (bottom - top) * t);
-    image.SetRaycastTarget(false);
+    const glm::vec4 c = top + (bottom - top) * (static_cast<float>(i) / (kBands - 1));
+    for (int k = 0; k < 4; ++k) sky->rgba.push_back(static_cast<std::uint8_t>(c[k] * 255 + 0.5f));
   }
+  GameObject& gradient = GameObject::Create("Sky", &canvas);
+  eng::ui::RectTransform::Of(gradient).Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto& image = gradient.AddComponent<eng::ui::Image>();
+  image.SetSprite(eng::Sprite::Picture("sky", std::move(sky)));
+  image.SetRaycastTarget(false);
   const glm::vec2 clouds[] = {{-330, 700}, {360, 520}, {-250, -60}, {330, -420}, {-380, -760}};
   for (int i = 0; i < 5; ++i) {
     // A cloud: a soft pill with two puffs on top.

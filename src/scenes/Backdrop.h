@@ -1,5 +1,5 @@
 #pragma once
-// The bright backdrop of the scenes around the race: a sky gradient of bands, soft clouds and
+// The bright backdrop of the scenes around the race: a sky gradient (one quad), soft clouds and
 // floating coins and stars.
 
 #include "engine/core/GameObject.h"

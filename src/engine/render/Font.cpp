@@ -20,6 +20,7 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 struct FontState {
   std::string defaultPath;
+  std::string cacheFile, cacheVersion;
   std::unique_ptr<Font> defaultFont;
   bool triedDefault = false;
 };
@@ -110,8 +111,24 @@ Font* Font::Default() {
       Log::Error("no font found: install fonts-dejavu-core or pass --font FILE");
     else
       s.defaultFont = Open(path);
+    if (s.defaultFont && !s.cacheFile.empty())
+      s.defaultFont->LoadCache(s.cacheFile, s.cacheVersion);
   }
   return s.defaultFont.get();
+}
+
+void Font::SetCacheFile(std::string file, std::string version) {
+  State().cacheFile = std::move(file);
+  State().cacheVersion = std::move(version);
+}
+
+bool Font::SaveDefaultCache() {
+  FontState& s = State();
+  Font* font = s.defaultFont.get();
+  if (!font || s.cacheFile.empty() || !font->changedSinceCache()) return true;
+  if (!font->SaveCache(s.cacheFile, s.cacheVersion)) return false;
+  font->MarkCacheSaved();
+  return true;
 }
 
 std::unique_ptr<Font> Font::Open(const std::string& path) {
@@ -198,6 +215,7 @@ bool Font::Rasterise(char32_t cp, Glyph& out) {
     if (!Place(w, h, ax, ay)) return true;
   }
   std::vector<std::uint8_t> field = SignedDistanceField(coverage, w, h, kSpread);
+  ++glyphsRasterised_;
   for (int y = 0; y < h; ++y) std::copy_n(&field[y * w], w, &atlas_[(ay + y) * kAtlasSize + ax]);
   ++atlasVersion_;
   out.offset = {static_cast<float>(x0 - pad - originX), static_cast<float>(baseline - (y0 - pad))};

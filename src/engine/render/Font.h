@@ -1,7 +1,8 @@
 #pragma once
 // Text glyphs: DejaVu Sans Bold (found through fontconfig, or a file given with --font) through
 // SDL2_ttf, turned into signed-distance glyphs in one atlas so text scales and outlines cleanly.
-// CPU only; the renderer uploads the atlas when its version changes.
+// CPU only; the renderer uploads the atlas when its version changes. The atlas can be kept in a
+// cache file between runs (FontCache.cpp).
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,12 @@ class Font {
   static std::string SystemFontPath();
   /// The shared font, loaded on first use; null (with one log line) if no font can be found.
   static Font* Default();
+  /// The shared font starts from this cache file, made by `version` of the game (see LoadCache),
+  /// and SaveDefaultCache writes it back. Set before the font is first used.
+  static void SetCacheFile(std::string file, std::string version);
+  /// Writes the shared font's cache file when glyphs were added since it was read; false if it
+  /// could not be written.
+  static bool SaveDefaultCache();
   /// Opens a font file; null on failure.
   static std::unique_ptr<Font> Open(const std::string& path);
   ~Font();
@@ -61,6 +68,18 @@ class Font {
   /// Bumped whenever glyphs were added to the atlas.
   std::uint32_t atlasVersion() const { return atlasVersion_; }
   const std::string& path() const { return path_; }
+  /// Glyphs this font has rasterised itself (not read from a cache file).
+  int glyphsRasterised() const { return glyphsRasterised_; }
+
+  /// Replaces the atlas and glyphs with those of a cache file written by SaveCache for this font
+  /// file (same path, size and date), these atlas settings and this `version`. A missing, foreign
+  /// or damaged file is ignored (damage with one log line); false then.
+  bool LoadCache(const std::string& file, std::string_view version);
+  /// Writes the atlas and glyphs (atomically: a crash leaves the old file); false on failure.
+  bool SaveCache(const std::string& file, std::string_view version) const;
+  /// Whether glyphs were added since the cache was loaded or saved.
+  bool changedSinceCache() const { return atlasVersion_ != savedVersion_; }
+  void MarkCacheSaved() { savedVersion_ = atlasVersion_; }
 
  private:
   struct Glyph {
@@ -73,6 +92,7 @@ class Font {
   const Glyph& GetGlyph(char32_t cp);
   bool Rasterise(char32_t cp, Glyph& out);
   bool Place(int w, int h, int& x, int& y);
+  std::string CacheKey(std::string_view version) const;
 
   void* font_ = nullptr;  // TTF_Font
   std::string path_;
@@ -80,6 +100,8 @@ class Font {
   std::unordered_map<char32_t, Glyph> glyphs_;
   std::vector<std::uint8_t> atlas_;
   std::uint32_t atlasVersion_ = 0;
+  std::uint32_t savedVersion_ = 0;
+  int glyphsRasterised_ = 0;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };
 

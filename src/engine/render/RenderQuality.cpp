@@ -47,6 +47,13 @@ QualityLevel QualityForRenderer(std::string_view glRenderer) {
   return QualityLevel::High;
 }
 
+QualityLevel LowerForProbe(QualityLevel fromRenderer, double probeMs) {
+  QualityLevel probed = probeMs > kProbeLowMs      ? QualityLevel::Low
+                        : probeMs > kProbeMediumMs ? QualityLevel::Medium
+                                                   : QualityLevel::High;
+  return static_cast<int>(probed) < static_cast<int>(fromRenderer) ? probed : fromRenderer;
+}
+
 std::optional<QualityLevel> KnownQuality(std::optional<QualityLevel> flag,
                                          std::string_view stored) {
   if (flag) return flag;

@@ -25,6 +25,11 @@ const char* QualityName(QualityLevel level);
 QualityLevel QualityForRenderer(std::string_view glRenderer);
 /// The level known before the GL driver is asked: the flag, else a valid stored setting.
 std::optional<QualityLevel> KnownQuality(std::optional<QualityLevel> flag, std::string_view stored);
+/// The level after the start-up frame-time probe: the renderer's level, lowered when the probe's
+/// frame (milliseconds) shows the GPU is too slow for it. Never raised.
+QualityLevel LowerForProbe(QualityLevel fromRenderer, double probeMs);
+/// Probe frames slower than these lower the level to medium and to low.
+inline constexpr double kProbeMediumMs = 4.0, kProbeLowMs = 10.0;
 
 /// Preference key of the level chosen on an earlier start.
 inline constexpr const char* kQualityPrefKey = "renderQuality";

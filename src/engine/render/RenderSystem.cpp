@@ -43,9 +43,8 @@ void RenderSystem::UpdateShake(float dt) {
 void RenderSystem::Render() {
   UpdateShake(Time::unscaledDeltaTime());
   if (Camera* cam = Camera::main()) cam->SetShakeOffset(shakeOffset_);
-  if (!renderer_) return;
-  renderer_->DrawFrame();
-  ++framesDrawn_;
+  drewLastFrame_ = renderer_ && renderer_->DrawFrame();
+  if (drewLastFrame_) ++framesDrawn_;
 }
 
 void RenderSystem::SceneUnloading(Scene& scene) {

@@ -17,8 +17,9 @@ class Scene;
 class FrameRenderer {
  public:
   virtual ~FrameRenderer() = default;
-  /// Draws the loaded scenes and the UI draw list into the current framebuffer.
-  virtual void DrawFrame() = 0;
+  /// Draws the loaded scenes and the UI draw list into the current framebuffer; false when it
+  /// left the framebuffer as it was because the frame would look like the last one drawn.
+  virtual bool DrawFrame() = 0;
 };
 
 class RenderSystem : public System {
@@ -37,6 +38,8 @@ class RenderSystem : public System {
   FrameRenderer* renderer() const { return renderer_.get(); }
   /// Frames drawn so far (0 when headless).
   long framesDrawn() const { return framesDrawn_; }
+  /// Whether the last render moment drew a new frame (false: show the previous one again).
+  bool drewLastFrame() const { return drewLastFrame_; }
 
   /// Starts (or lengthens) a camera shake of `seconds` real seconds.
   void Shake(float seconds);
@@ -50,6 +53,7 @@ class RenderSystem : public System {
 
   std::unique_ptr<FrameRenderer> renderer_;
   long framesDrawn_ = 0;
+  bool drewLastFrame_ = false;
   int shakeListener_ = -1;
   float shakeLeft_ = 0, shakeLength_ = 0, shakeClock_ = 0;
   glm::vec3 shakeOffset_{0.0f};

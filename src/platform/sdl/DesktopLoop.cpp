@@ -28,6 +28,23 @@ void ReportPresented(long frame) {
   std::fflush(stdout);
 }
 
+// The level of a first start: from the driver's name, lowered by a short timed probe of fill
+// when the name promises more than the GPU draws (the probe only ever lowers it).
+eng::QualityLevel DetectQuality(glm::ivec2 drawable) {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const eng::QualityLevel named = eng::QualityForRenderer(name ? name : "");
+  if (named == eng::QualityLevel::Low) {
+    eng::Log::Info("quality low for the renderer {}", name ? name : "?");
+    return named;
+  }
+  double probeMs = 0;
+  if (auto probe = eng::gl::GlRenderer::Create()) probeMs = probe->ProbeFrameMs(drawable);
+  const eng::QualityLevel level = eng::LowerForProbe(named, probeMs);
+  eng::Log::Info("quality {} for the renderer {} (probe frame {:.1f} ms)", eng::QualityName(level),
+                 name ? name : "?", probeMs);
+  return level;
+}
+
 // Without a known level the driver is asked first, through a window without multisampling;
 // a level that wants multisampling then reopens it (only on that first start).
 std::unique_ptr<SdlWindow> OpenWindow(const DesktopOptions& options, eng::QualityLevel& level) {
@@ -40,9 +57,7 @@ std::unique_ptr<SdlWindow> OpenWindow(const DesktopOptions& options, eng::Qualit
   w.multisample = 0;
   auto window = SdlWindow::Create(w);
   if (!window) return nullptr;
-  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  level = eng::QualityForRenderer(name ? name : "");
-  eng::Log::Info("quality {} for the renderer {}", eng::QualityName(level), name ? name : "?");
+  level = DetectQuality(window->drawableSize());
   if (options.qualityDetected) options.qualityDetected(level);
   w.multisample = eng::SettingsFor(level).msaaSamples;
   if (w.multisample == 0) return window;
@@ -63,12 +78,14 @@ int RunDesktop(eng::Engine& engine, const DesktopOptions& options) {
   }
   renderer->SetQuality(eng::SettingsFor(level));
   eng::ParticleSystem::SetEmissionShare(eng::SettingsFor(level).particleShare);
+  const bool offline = !options.screenshot.empty();
+  // A window keeps showing its last frame; a screenshot run reads every frame's pixels back.
+  renderer->SetSkipUnchanged(!offline);
   eng::gl::GlRenderer& gl = *renderer;
   auto* system = engine.GetSystem<eng::RenderSystem>();
   if (!system) system = &engine.AddSystem<eng::RenderSystem>();
   system->SetRenderer(std::move(renderer));
 
-  const bool offline = !options.screenshot.empty();
   if (offline && options.seconds < 0)
     eng::Log::Warning("--screenshot needs --seconds; taking the first frame");
   const double stopAt = offline && options.seconds < 0 ? 0.0 : options.seconds;
@@ -78,6 +95,7 @@ int RunDesktop(eng::Engine& engine, const DesktopOptions& options) {
   for (;;) {
     window->PollEvents(engine);
     if (window->quitRequested()) break;
+    if (window->TakeExposed()) gl.ForceRedraw();
     // Minimised: one frame tells the game it is paused, then nothing runs until restored.
     if (!offline && window->minimized() && engine.paused()) {
       window->WaitEvents(0.25);
@@ -93,10 +111,15 @@ int RunDesktop(eng::Engine& engine, const DesktopOptions& options) {
       engine.Frame(static_cast<float>(dt));
     const bool done = stopAt >= 0 && eng::Time::unscaledTime() >= stopAt - 1e-6;
     if (done && offline && !eng::SavePng(gl.ReadPixels(), options.screenshot)) status = 1;
-    window->Present();
-    ReportPresented(presented++);
+    // A frame that looks like the last one is not presented: the game still runs at the display's
+    // rate, but the GL driver has nothing to do.
+    const bool drew = system->drewLastFrame();
+    if (drew) {
+      window->Present();
+      ReportPresented(presented++);
+    }
     if (done || (options.afterFrame && !options.afterFrame())) break;
-    if (!offline) window->Pace(window->hasFocus() ? 0 : kUnfocusedHz);
+    if (!offline) window->Pace(!window->hasFocus() ? kUnfocusedHz : drew ? 0 : window->refreshHz());
   }
   // GL objects go before their context.
   system->SetRenderer(nullptr);

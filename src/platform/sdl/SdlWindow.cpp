@@ -169,6 +169,10 @@ void SdlWindow::HandleEvent(const SDL_Event& e, eng::Engine& engine) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
           UpdateDrawableSize();
+          exposed_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          exposed_ = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           focused_ = true;
@@ -187,6 +191,7 @@ void SdlWindow::HandleEvent(const SDL_Event& e, eng::Engine& engine) {
         case SDL_WINDOWEVENT_SHOWN:
           if (minimized_) engine.QueuePause(false);
           minimized_ = false;
+          exposed_ = true;
           UpdateDrawableSize();
           break;
         default:

@@ -41,6 +41,14 @@ class SdlWindow {
   bool hasFocus() const { return focused_; }
   bool quitRequested() const { return quit_; }
   bool vsync() const { return vsync_; }
+  double refreshHz() const { return refreshHz_; }
+  /// True once after the window's pixels may have been lost or resized (shown, exposed, resized,
+  /// restored): the next frame must be drawn even if nothing in the game changed.
+  bool TakeExposed() {
+    const bool was = exposed_;
+    exposed_ = false;
+    return was;
+  }
 
   /// Handles every pending event; app events and input go to `engine`.
   void PollEvents(eng::Engine& engine);
@@ -70,6 +78,7 @@ class SdlWindow {
   bool minimized_ = false;
   bool focused_ = true;
   bool quit_ = false;
+  bool exposed_ = true;
   SDL_FingerID finger_ = 0;  // the primary touch while one is down
   bool fingerDown_ = false;
   double refreshHz_ = 60;

@@ -162,15 +162,17 @@ void GameClips::Prewarm() {
   for (int i = 0; i < kClipCount; ++i) Get(i).samples();
 }
 
-void GameClips::PrewarmMusicInBackground() {
-  // The clips are made here, on the main thread; only the sample synthesis of the music moves
-  // to the worker. A clip asked for meanwhile waits for it (each clip is made exactly once).
-  static std::vector<eng::AudioClip> music;
+void GameClips::PrewarmInBackground() {
+  // The clips are made here, on the main thread; only their sample synthesis moves to the
+  // worker, effects first (a tap's sound is wanted soonest), then the first race track. The
+  // other tracks stay on first need: made early they would only take memory. A clip asked for
+  // meanwhile waits for it (each clip is made exactly once).
+  static std::vector<eng::AudioClip> clips;
   static std::jthread worker;
   if (worker.joinable()) return;
-  music = MusicTracks();
-  music.push_back(Get(kMusicRace2));
+  for (int i = 0; i < kMusicRace1; ++i) clips.push_back(Get(i));
+  clips.push_back(Get(kMusicRace1));
   worker = std::jthread([] {
-    for (const eng::AudioClip& clip : music) clip.samples();
+    for (const eng::AudioClip& clip : clips) clip.samples();
   });
 }

@@ -58,7 +58,7 @@ class GameClips {
 
   /// Synthesises every clip now (tools and tests; the game relies on first use instead).
   static void Prewarm();
-  /// Starts synthesising the music on a worker thread so that its first play does not wait;
-  /// call once at start-up when sound is on. Effects are cheap and stay on first use.
-  static void PrewarmMusicInBackground();
+  /// Starts synthesising the effects and then the first race track on a worker thread so that
+  /// first plays do not wait; call once, after the first frames, when sound is on.
+  static void PrewarmInBackground();
 };

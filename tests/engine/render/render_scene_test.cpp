@@ -216,3 +216,42 @@ TEST_F(RenderScene, ParticlesDrawAsSoftDotsFacingTheCamera) {
 }
 
 }  // namespace
+
+// A window keeps showing its last frame: a UI-only frame that looks the same is not drawn again,
+// anything that moves, a 3D scene, or lost pixels are.
+TEST_F(RenderScene, UiFramesThatLookTheSameAreNotDrawnAgain) {
+  eng::Engine engine;
+  eng::ui::DrawItem panel;
+  panel.sprite = eng::Sprite::Shape("panel", eng::SpriteShape::RoundedRect, {0.9f, 0.3f, 0.2f, 1});
+  panel.min = {20, 20};
+  panel.max = {120, 80};
+  eng::ui::FrameDrawList() = {panel};
+  renderer_->SetSkipUnchanged(true);
+  EXPECT_TRUE(renderer_->DrawFrame()) << "the first frame";
+  const eng::Image first = renderer_->ReadPixels();
+  EXPECT_FALSE(renderer_->DrawFrame()) << "nothing changed";
+  eng::ui::FrameDrawList()[0].min.x += 0.2f;  // a slow drift, not yet a pixel
+  eng::ui::FrameDrawList()[0].max.x += 0.2f;
+  EXPECT_FALSE(renderer_->DrawFrame());
+  EXPECT_EQ(renderer_->ReadPixels().rgba, first.rgba) << "the last frame is still there";
+
+  eng::ui::FrameDrawList()[0].min.x += 6;
+  eng::ui::FrameDrawList()[0].max.x += 6;
+  EXPECT_TRUE(renderer_->DrawFrame()) << "the panel moved";
+  EXPECT_NE(renderer_->ReadPixels().rgba, first.rgba);
+  EXPECT_FALSE(renderer_->DrawFrame());
+  renderer_->ForceRedraw();
+  EXPECT_TRUE(renderer_->DrawFrame()) << "the window lost its pixels";
+  eng::ui::FrameDrawList()[0].color.a = 0.5f;
+  EXPECT_TRUE(renderer_->DrawFrame()) << "the panel faded";
+
+  BuildScene();  // a camera: 3D frames are always drawn
+  EXPECT_TRUE(renderer_->DrawFrame());
+  EXPECT_TRUE(renderer_->DrawFrame());
+
+  renderer_->SetSkipUnchanged(false);
+  eng::ui::FrameDrawList() = {panel};
+  GameObject::Find("Main Camera")->SetActive(false);
+  EXPECT_TRUE(renderer_->DrawFrame());
+  EXPECT_TRUE(renderer_->DrawFrame()) << "read-back runs draw every frame";
+}

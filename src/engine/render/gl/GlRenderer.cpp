@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/gl/MeshShaders.h"
+#include "engine/ui/DrawListLook.h"
 
 namespace eng::gl {
 
@@ -30,26 +31,11 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init() {
-  meshProgram_ = BuildProgram("mesh", kMeshVertex, kMeshFragment);
-  depthProgram_ = BuildProgram("shadow depth", kDepthVertex, kDepthFragment);
-  skyProgram_ = BuildProgram("sky", kSkyVertex, kSkyFragment);
-  if (!meshProgram_ || !depthProgram_ || !skyProgram_ || !quads_.Init()) return false;
-
-  auto loc = [this](const char* name) { return glGetUniformLocation(meshProgram_, name); };
-  mu_ = {loc("uViewProj"),      loc("uLightViewProj"), loc("uFlags"),          loc("uSpecular"),
-         loc("uToLight"),       loc("uLightColor"),    loc("uShadowStrength"), loc("uAmbientSky"),
-         loc("uAmbientGround"), loc("uCameraPos"),     loc("uFogColor"),       loc("uFogRange"),
-         loc("uShadowTexel"),   loc("uShadowTaps")};
-  glUseProgram(meshProgram_);
-  glUniform1i(loc("uTexture"), 0);
-  glUniform1i(loc("uShadowMap"), 1);
-  auto sky = [this](const char* name) { return glGetUniformLocation(skyProgram_, name); };
-  su_ = {sky("uInverseViewProj"), sky("uTop"),     sky("uHorizon"),
-         sky("uBottom"),          sky("uToLight"), sky("uSunColor")};
-  depthLightViewProjLoc_ = glGetUniformLocation(depthProgram_, "uLightViewProj");
+  // Only the UI's programs are built now: a menu's first frame needs nothing else, and a race
+  // builds the 3D ones before its first frame (EnsureScenePrograms).
+  if (!quads_.Init({QuadVariant::Flat, QuadVariant::Text})) return false;
   glGenBuffers(1, &instanceVbo_);
   glGenVertexArrays(1, &skyVao_);
-
   glGenSamplers(1, &shadowSampler_);
   glSamplerParameteri(shadowSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glSamplerParameteri(shadowSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -62,14 +48,47 @@ bool GlRenderer::Init() {
   glSamplerParameteri(atlasSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glSamplerParameteri(atlasSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glSamplerParameteri(atlasSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  SetShadowMapSize(shadowSize_);
   return !CheckError("renderer set-up");
+}
+
+bool GlRenderer::EnsureScenePrograms() {
+  if (scenePrograms_ || sceneProgramsFailed_) return scenePrograms_;
+  meshProgram_ = BuildProgram("mesh", kMeshVertex, kMeshFragment);
+  depthProgram_ = BuildProgram("shadow depth", kDepthVertex, kDepthFragment);
+  skyProgram_ = BuildProgram("sky", kSkyVertex, kSkyFragment);
+  if (!meshProgram_ || !depthProgram_ || !skyProgram_) {
+    Log::Error("the 3D programs could not be built on this OpenGL ES driver: no 3D is drawn");
+    sceneProgramsFailed_ = true;
+    return false;
+  }
+  auto loc = [this](const char* name) { return glGetUniformLocation(meshProgram_, name); };
+  mu_ = {loc("uViewProj"),      loc("uLightViewProj"), loc("uFlags"),          loc("uSpecular"),
+         loc("uToLight"),       loc("uLightColor"),    loc("uShadowStrength"), loc("uAmbientSky"),
+         loc("uAmbientGround"), loc("uCameraPos"),     loc("uFogColor"),       loc("uFogRange"),
+         loc("uShadowTexel"),   loc("uShadowTaps")};
+  glUseProgram(meshProgram_);
+  glUniform1i(loc("uTexture"), 0);
+  glUniform1i(loc("uShadowMap"), 1);
+  auto sky = [this](const char* name) { return glGetUniformLocation(skyProgram_, name); };
+  su_ = {sky("uInverseViewProj"), sky("uTop"),     sky("uHorizon"),
+         sky("uBottom"),          sky("uToLight"), sky("uSunColor")};
+  depthLightViewProjLoc_ = glGetUniformLocation(depthProgram_, "uLightViewProj");
+  if (!shadowFbo_) SetShadowMapSize(shadowSize_);
+  scenePrograms_ = !CheckError("3D set-up");
+  sceneProgramsFailed_ = !scenePrograms_;
+  return scenePrograms_;
 }
 
 void GlRenderer::SetQuality(const QualitySettings& quality) {
   shadowTaps_ = std::clamp(quality.shadowTaps, 1, 12);
   fog_ = quality.fog;
-  if (quality.shadowMapSize != shadowSize_) SetShadowMapSize(quality.shadowMapSize);
+  // The shadow map itself is made with the 3D programs, when a frame first needs it.
+  if (quality.shadowMapSize != shadowSize_) {
+    if (scenePrograms_)
+      SetShadowMapSize(quality.shadowMapSize);
+    else
+      shadowSize_ = std::max(quality.shadowMapSize, 0);
+  }
 }
 
 void GlRenderer::SetShadowMapSize(int texels) {
@@ -97,29 +116,40 @@ void GlRenderer::SetShadowMapSize(int texels) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::DrawFrame() {
-  stats_ = {};
-  quads_.ResetStats();
+bool GlRenderer::LooksLikeLastFrame(const Camera* camera, glm::ivec2 size, glm::vec4 clear) const {
+  return !camera && size == lastSize_ && clear == drawnClear_ &&
+         ui::LooksTheSame(ui::FrameDrawList(), drawnUi_);
+}
+
+bool GlRenderer::DrawFrame() {
   glm::ivec2 size = Camera::ScreenSize();
-  lastSize_ = size;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, size.x, size.y);
-  glDepthMask(GL_TRUE);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   const RenderSettings& rs = RenderSettings::Current();
   Camera* camera = Camera::main();
   glm::vec4 clear(rs.skyHorizon, 1.0f);
   if (camera && camera->clearMode == Camera::ClearMode::SolidColor)
     clear = glm::vec4(glm::vec3(camera->backgroundColor), 1.0f);
+  // A frame without 3D is the UI alone: while it looks the same, the last frame stays up.
+  if (skipUnchanged_ && !forceRedraw_ && LooksLikeLastFrame(camera, size, clear)) return false;
+  forceRedraw_ = false;
+  stats_ = {};
+  quads_.ResetStats();
+  lastSize_ = size;
+  drawnClear_ = clear;
+  if (skipUnchanged_) drawnUi_ = ui::FrameDrawList();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glClearDepthf(1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (camera) DrawScene(*camera, size);
+  if (camera && EnsureScenePrograms()) DrawScene(*camera, size);
   DrawUi(size);
   stats_.quadDrawCalls = quads_.drawCalls();
   // Free GPU copies of meshes and pictures the game has let go, now and then.
   if (++frame_ % 300 == 0) cache_.Sweep();
   CheckError("frame");
+  return true;
 }
 
 Image GlRenderer::ReadPixels() const {

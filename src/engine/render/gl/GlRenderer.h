@@ -14,6 +14,7 @@
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GpuCache.h"
 #include "engine/render/gl/QuadBatch.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace eng {
 class Camera;
@@ -41,7 +42,15 @@ class GlRenderer : public FrameRenderer {
   static std::unique_ptr<GlRenderer> Create();
   ~GlRenderer() override;
 
-  void DrawFrame() override;
+  bool DrawFrame() override;
+  /// Leave the framebuffer alone on frames that would look like the last one drawn (a window
+  /// that shows its last frame until told otherwise; never when the pixels are read back).
+  void SetSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
+  /// The next frame is drawn whatever it shows (the window's pixels were lost).
+  void ForceRedraw() { forceRedraw_ = true; }
+  /// Times a few frames of heavy blended fill at `size` (FrameProbe.cpp); the median frame in
+  /// milliseconds. Leaves the framebuffer to be drawn again.
+  double ProbeFrameMs(glm::ivec2 size);
   /// The pixels of the framebuffer drawn last, rows top to bottom, alpha 255.
   Image ReadPixels() const;
   const FrameStats& stats() const { return stats_; }
@@ -81,6 +90,11 @@ class GlRenderer : public FrameRenderer {
   };
   GlRenderer() = default;
   bool Init();
+  /// The 3D programs, built before the first frame with a camera; false if they cannot be.
+  bool EnsureScenePrograms();
+  /// Whether this frame would draw what the last one did: no 3D, the same size, clear colour
+  /// and UI draw list.
+  bool LooksLikeLastFrame(const Camera* camera, glm::ivec2 size, glm::vec4 clear) const;
 
   // 3D (ScenePass.cpp)
   void DrawScene(Camera& camera, glm::ivec2 size);
@@ -123,6 +137,7 @@ class GlRenderer : public FrameRenderer {
   std::vector<Instance> instances_;
   QuadBatch quads_;
   GLuint meshProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
+  bool scenePrograms_ = false, sceneProgramsFailed_ = false;
   GLuint shadowTexture_ = 0, shadowFbo_ = 0, shadowSampler_ = 0;
   int shadowSize_ = 2048;
   int shadowTaps_ = 12;
@@ -147,6 +162,9 @@ class GlRenderer : public FrameRenderer {
   FrameStats stats_;
   long frame_ = 0;
   glm::ivec2 lastSize_{0};
+  bool skipUnchanged_ = false, forceRedraw_ = true;
+  glm::vec4 drawnClear_{0.0f};
+  std::vector<ui::DrawItem> drawnUi_;  // the UI of the last frame drawn
 };
 
 }  // namespace eng::gl

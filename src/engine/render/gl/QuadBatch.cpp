@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -9,19 +10,52 @@
 
 namespace eng::gl {
 
+QuadVariant VariantOf(const Quad& q) {
+  const bool whole = q.fillMethod == 0 || q.fillAmount >= 1.0f;
+  switch (q.kind) {
+    case QuadKind::Text:
+    case QuadKind::TextOutline:
+      return QuadVariant::Text;
+    case QuadKind::Particle:
+      return QuadVariant::Particle;
+    case QuadKind::Picture:
+    case QuadKind::Plain:
+      return whole ? QuadVariant::Flat : QuadVariant::Full;
+    case QuadKind::Shape:
+      // Rect, RoundedRect, Circle and Ring (SpriteShape 1..4).
+      return whole && q.shape >= 1 && q.shape <= 4 ? QuadVariant::BasicShape : QuadVariant::Full;
+  }
+  return QuadVariant::Full;
+}
+
 QuadBatch::~QuadBatch() {
-  if (program_) glDeleteProgram(program_);
+  for (const Program& p : programs_)
+    if (p.id) glDeleteProgram(p.id);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
 }
 
-bool QuadBatch::Init() {
-  program_ = BuildProgram("quad", kQuadVertex, kQuadFragment);
-  if (!program_) return false;
-  viewProjLoc_ = glGetUniformLocation(program_, "uViewProj");
-  glUseProgram(program_);
-  glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+QuadBatch::Program& QuadBatch::ProgramFor(QuadVariant variant) {
+  Program& p = programs_[static_cast<int>(variant)];
+  if (p.id || p.failed)
+    return p.id || variant == QuadVariant::Full ? p : ProgramFor(QuadVariant::Full);
+  const std::string fragment = "#version 300 es\n#define QUAD_VARIANT " +
+                               std::to_string(static_cast<int>(variant)) + "\n" + kQuadFragmentBody;
+  p.id = BuildProgram("quad", kQuadVertex, fragment.c_str());
+  if (!p.id) {
+    p.failed = true;
+    return variant == QuadVariant::Full ? p : ProgramFor(QuadVariant::Full);
+  }
+  p.viewProjLoc = glGetUniformLocation(p.id, "uViewProj");
+  glUseProgram(p.id);
+  glUniform1i(glGetUniformLocation(p.id, "uTexture"), 0);
+  return p;
+}
+
+bool QuadBatch::Init(std::initializer_list<QuadVariant> first) {
+  if (!ProgramFor(QuadVariant::Full).id) return false;
+  for (QuadVariant v : first) ProgramFor(v);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -54,14 +88,17 @@ bool QuadBatch::Init() {
 
 void QuadBatch::Begin(const glm::mat4& viewProj) {
   Flush();
-  glUseProgram(program_);
-  glUniformMatrix4fv(viewProjLoc_, 1, GL_FALSE, glm::value_ptr(viewProj));
+  viewProj_ = viewProj;
+  ++serial_;
 }
 
 void QuadBatch::Add(const Quad& q, GLuint texture, GLuint sampler, bool additive) {
-  if (!vertices_.empty() && (texture != texture_ || sampler != sampler_ || additive != additive_ ||
-                             vertices_.size() >= static_cast<std::size_t>(kMaxQuads) * 4))
+  const QuadVariant variant = VariantOf(q);
+  if (!vertices_.empty() &&
+      (texture != texture_ || sampler != sampler_ || additive != additive_ || variant != variant_ ||
+       vertices_.size() >= static_cast<std::size_t>(kMaxQuads) * 4))
     Flush();
+  variant_ = variant;
   texture_ = texture;
   sampler_ = sampler;
   additive_ = additive;
@@ -78,7 +115,12 @@ void QuadBatch::Add(const Quad& q, GLuint texture, GLuint sampler, bool additive
 
 void QuadBatch::Flush() {
   if (vertices_.empty()) return;
-  glUseProgram(program_);
+  Program& program = ProgramFor(variant_);
+  glUseProgram(program.id);
+  if (program.viewProjSerial != serial_) {
+    glUniformMatrix4fv(program.viewProjLoc, 1, GL_FALSE, glm::value_ptr(viewProj_));
+    program.viewProjSerial = serial_;
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glBindSampler(0, sampler_);

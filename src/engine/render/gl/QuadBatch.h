@@ -2,6 +2,8 @@
 // Batches textured and shaped quads (UI images and text, world sprites, 3D text, particles) into
 // as few draw calls as the texture and blend changes allow.
 
+#include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -11,6 +13,16 @@
 namespace eng::gl {
 
 enum class QuadKind { Shape = 0, Picture = 1, Text = 2, TextOutline = 3, Particle = 4, Plain = 5 };
+
+/// The fragment program a quad needs: the cheapest that draws it exactly as the full one does.
+enum class QuadVariant {
+  Full = 0,        // every kind, every shape, fill amounts
+  Flat = 1,        // pictures and plain rectangles, whole
+  Text = 2,        // glyphs, with or without outline
+  Particle = 3,    // soft round particles
+  BasicShape = 4,  // whole rectangles, rounded rectangles, circles and rings
+};
+inline constexpr int kQuadVariants = 5;
 
 /// One quad: corners bottom-left, bottom-right, top-right, top-left.
 struct Quad {
@@ -29,6 +41,9 @@ struct Quad {
   int fillOrigin = 0;  // radial: 0 bottom, 1 right, 2 top, 3 left
 };
 
+/// Which program draws `quad`.
+QuadVariant VariantOf(const struct Quad& quad);
+
 class QuadBatch {
  public:
   QuadBatch() = default;
@@ -36,10 +51,11 @@ class QuadBatch {
   QuadBatch(const QuadBatch&) = delete;
   QuadBatch& operator=(const QuadBatch&) = delete;
 
-  bool Init();
+  /// Builds the buffers and the programs of the variants in `first` (the rest on first use).
+  bool Init(std::initializer_list<QuadVariant> first = {});
   /// Starts a run of quads seen through `viewProj`; the caller sets depth state.
   void Begin(const glm::mat4& viewProj);
-  /// Adds a quad; a different texture, sampler or blend flushes the quads before it.
+  /// Adds a quad; a different texture, sampler, blend or program flushes the quads before it.
   void Add(const Quad& quad, GLuint texture, GLuint sampler, bool additive = false);
   void Flush();
   int drawCalls() const { return drawCalls_; }
@@ -54,10 +70,21 @@ class QuadBatch {
     glm::vec4 shape;
     glm::vec4 fill;
   };
+  struct Program {
+    GLuint id = 0;
+    GLint viewProjLoc = -1;
+    bool failed = false;
+    std::uint64_t viewProjSerial = 0;  // the Begin whose matrix it holds
+  };
   static constexpr int kMaxQuads = 4096;
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
-  GLint viewProjLoc_ = -1;
+  /// The program of a variant, compiled now if needed; the full one when it cannot be built.
+  Program& ProgramFor(QuadVariant variant);
+  Program programs_[kQuadVariants];
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  glm::mat4 viewProj_{1.0f};
+  std::uint64_t serial_ = 0;
   std::vector<Vertex> vertices_;
+  QuadVariant variant_ = QuadVariant::Full;
   GLuint texture_ = 0, sampler_ = 0;
   bool additive_ = false;
   int drawCalls_ = 0;

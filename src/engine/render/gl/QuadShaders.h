@@ -1,7 +1,9 @@
 #pragma once
 // GLSL ES 3.0 sources of the quad pass used by the UI, world sprites, 3D text and particles:
 // pictures, text from the signed-distance atlas, soft particles, and every SpriteShape as a
-// signed-distance shape with fill amount and alpha.
+// signed-distance shape with fill amount and alpha. The fragment shader comes in variants (see
+// QuadVariant): a software rasteriser runs every branch of a shader for every pixel, so plain
+// rectangles, text and simple shapes each get a program without the rest.
 
 namespace eng::gl {
 
@@ -30,7 +32,8 @@ void main() {
 
 // Shapes are drawn in a square of half-size 1 in the middle of the quad (rectangles fill it);
 // each returns (signed distance, shade) where shade brightens or darkens the colour for detail.
-inline constexpr const char* kQuadFragment = R"(#version 300 es
+// Preceded by "#version 300 es" and the QUAD_VARIANT define (QuadBatch.cpp).
+inline constexpr const char* kQuadFragmentBody = R"(
 precision highp float;
 in vec2 vLocal;
 in vec2 vUv;
@@ -176,6 +179,16 @@ vec2 Hand(vec2 p) {
   return vec2(d, d > -0.06 ? 0.7 : 1.0);
 }
 
+vec2 BasicShape(int id, vec2 p, vec2 halfSize, float corner, float thickness) {
+  if (id == 2) return vec2(sdRoundBox(p, halfSize, clamp(corner, 0.0, 0.5) * 2.0), 1.0);
+  if (id == 3) return vec2(length(p) - 1.0, 1.0);
+  if (id == 4) {
+    float t = clamp(thickness, 0.01, 1.0);
+    return vec2(sdRing(p, vec2(0.0), 1.0 - t * 0.5, t * 0.5), 1.0);
+  }
+  return vec2(sdBox(p, halfSize), 1.0);
+}
+
 vec2 Shape(int id, vec2 p, vec2 halfSize, float corner, float thickness) {
   if (id == 1) return vec2(sdBox(p, halfSize), 1.0);
   if (id == 2) return vec2(sdRoundBox(p, halfSize, clamp(corner, 0.0, 0.5) * 2.0), 1.0);
@@ -234,11 +247,17 @@ void main() {
   float aspect = max(vShape.w, 1e-4);
   vec2 halfSize = aspect >= 1.0 ? vec2(aspect, 1.0) : vec2(1.0, 1.0 / aspect);
   vec2 p = (vLocal * 2.0 - 1.0) * halfSize;
-  if (!Filled(vLocal, p)) discard;
   vec4 color = vColor;
+#if QUAD_VARIANT == 0
+  if (!Filled(vLocal, p)) discard;
+#endif
+#if QUAD_VARIANT == 0 || QUAD_VARIANT == 1
   if (kind == 1) {  // picture
     color *= texture(uTexture, vUv);
-  } else if (kind == 2 || kind == 3) {  // text; 3 with a dark outline
+  }  // kind 5: a plain rectangle
+#endif
+#if QUAD_VARIANT == 0 || QUAD_VARIANT == 2
+  if (kind == 2 || kind == 3) {  // text; 3 with a dark outline
     float field = texture(uTexture, vUv).r;
     float w = max(fwidth(field) * 0.7, 1e-3);
     float fill = smoothstep(0.5 - w, 0.5 + w, field);
@@ -248,16 +267,27 @@ void main() {
     } else {
       color.a *= fill;
     }
-  } else if (kind == 4) {  // soft round particle
+  }
+#endif
+#if QUAD_VARIANT == 0 || QUAD_VARIANT == 3
+  if (kind == 4) {  // soft round particle
     float r = length(vLocal * 2.0 - 1.0);
     float soft = clamp(1.0 - r, 0.0, 1.0);
     color.a *= soft * soft * (3.0 - 2.0 * soft);
-  } else if (kind == 0) {  // signed-distance shape
+  }
+#endif
+#if QUAD_VARIANT == 0 || QUAD_VARIANT == 4
+  if (kind == 0) {  // signed-distance shape
+#if QUAD_VARIANT == 0
     vec2 ds = Shape(int(vShape.x + 0.5), p, halfSize, vShape.y, vShape.z);
+#else
+    vec2 ds = BasicShape(int(vShape.x + 0.5), p, halfSize, vShape.y, vShape.z);
+#endif
     float pixel = max(length(fwidth(p)) * 0.7071, 1e-4);
     color.rgb *= ds.y;
     color.a *= clamp(0.5 - ds.x / pixel, 0.0, 1.0);
-  }  // kind 5: a plain rectangle
+  }
+#endif
   if (color.a <= 0.002) discard;
   fragColor = color;
 }
