@@ -70,4 +70,24 @@ TEST(RenderQuality, NamesRoundTripAndLowerLevelsDrawLess) {
   EXPECT_EQ(high.particleShare, 1.0f);
 }
 
+TEST(RenderQuality, TheProbeOnlyEverLowersTheDriversLevel) {
+  struct Case {
+    QualityLevel named;
+    double probeMs;
+    QualityLevel expected;
+  };
+  const Case cases[] = {
+      {QualityLevel::High, 0.8, QualityLevel::High},  // a real GPU
+      {QualityLevel::High, eng::kProbeMediumMs, QualityLevel::High},
+      {QualityLevel::High, eng::kProbeMediumMs + 0.1, QualityLevel::Medium},
+      {QualityLevel::High, eng::kProbeLowMs + 0.1, QualityLevel::Low},
+      {QualityLevel::Medium, 0.5, QualityLevel::Medium},
+      {QualityLevel::Low, 0.5, QualityLevel::Low},  // a fast probe never raises
+      {QualityLevel::High, 0, QualityLevel::High},  // no probe could run
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(eng::LowerForProbe(c.named, c.probeMs), c.expected)
+        << eng::QualityName(c.named) << " at " << c.probeMs << " ms";
+}
+
 }  // namespace
