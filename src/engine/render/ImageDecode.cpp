@@ -1,7 +1,7 @@
 #include "engine/render/ImageDecode.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 
 #include <cstring>
 #include <fstream>
@@ -63,20 +63,26 @@ ImageHeader JpegHeader(std::span<const std::uint8_t> b) {
   return {};
 }
 
-std::shared_ptr<Image> FromSurface(SDL_Surface* decoded) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) return nullptr;
-  auto image = std::make_shared<Image>();
-  image->width = rgba->w;
-  image->height = rgba->h;
-  image->rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-  const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(
-        image->rgba.data() + y * row,
-        static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-        row);
-  SDL_FreeSurface(rgba);
+// PNG through stb_image, always to 8-bit RGBA; null (with the decoder's reason) on damage.
+std::shared_ptr<Image> DecodePng(std::span<const std::uint8_t> bytes, const ImageHeader& header,
+                                 std::string& error) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels =
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  if (!pixels) {
+    error = std::string("damaged data (") + stbi_failure_reason() + ")";
+    return nullptr;
+  }
+  std::shared_ptr<Image> image;
+  if (w == header.width && h == header.height) {
+    image = std::make_shared<Image>();
+    image->width = w;
+    image->height = h;
+    image->rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+  } else {
+    error = "decoded size does not match its header";
+  }
+  stbi_image_free(pixels);
   return image;
 }
 
@@ -115,20 +121,10 @@ std::shared_ptr<Image> DecodeImage(std::span<const std::uint8_t> bytes, const Im
     if (!image) Log::Warning("picture refused: {}", error);
     return image;
   }
-  static const bool started = (IMG_Init(IMG_INIT_PNG), true);
-  (void)started;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return nullptr;
-  // The type is forced so nothing but the checked format's decoder ever sees the bytes.
-  SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, "PNG");
-  if (!decoded) {
-    Log::Warning("picture refused: damaged data ({})", IMG_GetError());
-    return nullptr;
-  }
-  std::shared_ptr<Image> image;
-  if (decoded->w == header.width && decoded->h == header.height) image = FromSurface(decoded);
-  SDL_FreeSurface(decoded);
-  if (!image) Log::Warning("picture refused: decoded size does not match its header");
+  // Only the PNG decoder is compiled in (StbImage.cpp), so nothing else ever sees the bytes.
+  std::string error;
+  auto image = DecodePng(bytes, header, error);
+  if (!image) Log::Warning("picture refused: {}", error);
   return image;
 }
 
@@ -155,13 +151,9 @@ bool SavePng(const Image& image, const std::string& path) {
     Log::Error("screenshot '{}' not written: no pixels", path);
     return false;
   }
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                         image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  SDL_FreeSurface(s);
-  if (!ok) Log::Error("screenshot '{}' not written: {}", path, IMG_GetError());
+  const bool ok = stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
+                                 image.width * 4) != 0;
+  if (!ok) Log::Error("screenshot '{}' not written", path);
   return ok;
 }
 

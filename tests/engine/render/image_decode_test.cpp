@@ -2,8 +2,7 @@
 // is refused with a log line before any pixel is decoded.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <stb/stb_image_write.h>
 
 #include <filesystem>
 #include <fstream>
@@ -47,10 +46,7 @@ class ImageDecode : public ::testing::Test {
     ASSERT_TRUE(eng::SavePng(Checker(32, 16), (dir_ / "a.png").string()));
     png_ = ReadFile(dir_ / "a.png");
     eng::Image img = Checker(32, 16);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), 32, 16, 32, 32 * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
-    ASSERT_EQ(IMG_SaveJPG(s, (dir_ / "a.jpg").string().c_str(), 95), 0);
-    SDL_FreeSurface(s);
+    ASSERT_NE(stbi_write_jpg((dir_ / "a.jpg").string().c_str(), 32, 16, 4, img.rgba.data(), 95), 0);
     jpeg_ = ReadFile(dir_ / "a.jpg");
   }
   void TearDown() override {

@@ -1,6 +1,9 @@
 #include "engine/render/gl/GpuCache.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace eng::gl {
 namespace {
@@ -83,6 +86,38 @@ const GpuMesh* GpuCache::Mesh(const MeshRef& mesh) {
   return &e.gpu;
 }
 
+// The mip chain is averaged here rather than by glGenerateMipmap: a software driver builds a
+// blit shader for that on every run, which costs a start tens of milliseconds.
+void GpuCache::UploadWithMipmaps(const Image& image) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               image.rgba.data());
+  std::vector<std::uint8_t> level = image.rgba, next;
+  int w = image.width, h = image.height;
+  for (GLint mip = 1; w > 1 || h > 1; ++mip) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    next.assign(static_cast<std::size_t>(nw) * nh * 4, 0);
+    for (int y = 0; y < nh; ++y)
+      for (int x = 0; x < nw; ++x) {
+        // A 2x2 box (1 wide or tall where the level above is): rows y*2..y*2+1, clamped.
+        const int x0 = std::min(x * 2, w - 1), x1 = std::min(x * 2 + 1, w - 1);
+        const int y0 = std::min(y * 2, h - 1), y1 = std::min(y * 2 + 1, h - 1);
+        for (int c = 0; c < 4; ++c) {
+          auto at = [&](int px, int py) {
+            return level[(static_cast<std::size_t>(py) * w + px) * 4 + c];
+          };
+          const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+          next[(static_cast<std::size_t>(y) * nw + x) * 4 + c] =
+              static_cast<std::uint8_t>((sum + 2) / 4);
+        }
+      }
+    glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+    level.swap(next);
+    w = nw;
+    h = nh;
+  }
+}
+
 GLuint GpuCache::Texture(const std::shared_ptr<const Image>& image) {
   if (!image || image->width <= 0 || image->height <= 0 ||
       image->rgba.size() < static_cast<std::size_t>(image->width) * image->height * 4)
@@ -92,10 +127,7 @@ GLuint GpuCache::Texture(const std::shared_ptr<const Image>& image) {
   if (same && !image->gpuDirty) return e.texture;
   if (!e.texture) glGenTextures(1, &e.texture);
   glBindTexture(GL_TEXTURE_2D, e.texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, image->rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  UploadWithMipmaps(*image);
   e.source = image;
   image->gpuDirty = false;
   image->gpuHandle = e.texture;

@@ -47,6 +47,7 @@ class GpuCache {
     GLuint texture = 0;
   };
   void Upload(const eng::Mesh& mesh, GpuMesh& gpu);
+  static void UploadWithMipmaps(const Image& image);
 
   std::unordered_map<const eng::Mesh*, MeshEntry> meshes_;
   std::unordered_map<const Image*, TextureEntry> textures_;

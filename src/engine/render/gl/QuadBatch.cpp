@@ -12,20 +12,13 @@ namespace eng::gl {
 
 QuadVariant VariantOf(const Quad& q) {
   const bool whole = q.fillMethod == 0 || q.fillAmount >= 1.0f;
-  switch (q.kind) {
-    case QuadKind::Text:
-    case QuadKind::TextOutline:
-      return QuadVariant::Text;
-    case QuadKind::Particle:
-      return QuadVariant::Particle;
-    case QuadKind::Picture:
-    case QuadKind::Plain:
-      return whole ? QuadVariant::Flat : QuadVariant::Full;
-    case QuadKind::Shape:
-      // Rect, RoundedRect, Circle and Ring (SpriteShape 1..4).
-      return whole && q.shape >= 1 && q.shape <= 4 ? QuadVariant::BasicShape : QuadVariant::Full;
-  }
-  return QuadVariant::Full;
+  // Text and particles ignore the fill; shapes beyond Rect, RoundedRect, Circle and Ring
+  // (SpriteShape 1..4) need the full shape library.
+  if (q.kind == QuadKind::Text || q.kind == QuadKind::TextOutline || q.kind == QuadKind::Particle)
+    return QuadVariant::Simple;
+  if (!whole) return QuadVariant::Full;
+  if (q.kind == QuadKind::Shape && (q.shape < 1 || q.shape > 4)) return QuadVariant::Full;
+  return QuadVariant::Simple;
 }
 
 QuadBatch::~QuadBatch() {

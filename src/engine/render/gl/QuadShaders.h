@@ -1,9 +1,9 @@
 #pragma once
 // GLSL ES 3.0 sources of the quad pass used by the UI, world sprites, 3D text and particles:
 // pictures, text from the signed-distance atlas, soft particles, and every SpriteShape as a
-// signed-distance shape with fill amount and alpha. The fragment shader comes in variants (see
-// QuadVariant): a software rasteriser runs every branch of a shader for every pixel, so plain
-// rectangles, text and simple shapes each get a program without the rest.
+// signed-distance shape with fill amount and alpha. The fragment shader comes in two variants
+// (see QuadVariant): a software rasteriser runs every branch of a shader for every pixel, so
+// plain rectangles, text and simple shapes get a program without the shape library and fills.
 
 namespace eng::gl {
 
@@ -251,12 +251,9 @@ void main() {
 #if QUAD_VARIANT == 0
   if (!Filled(vLocal, p)) discard;
 #endif
-#if QUAD_VARIANT == 0 || QUAD_VARIANT == 1
   if (kind == 1) {  // picture
     color *= texture(uTexture, vUv);
   }  // kind 5: a plain rectangle
-#endif
-#if QUAD_VARIANT == 0 || QUAD_VARIANT == 2
   if (kind == 2 || kind == 3) {  // text; 3 with a dark outline
     float field = texture(uTexture, vUv).r;
     float w = max(fwidth(field) * 0.7, 1e-3);
@@ -268,15 +265,11 @@ void main() {
       color.a *= fill;
     }
   }
-#endif
-#if QUAD_VARIANT == 0 || QUAD_VARIANT == 3
   if (kind == 4) {  // soft round particle
     float r = length(vLocal * 2.0 - 1.0);
     float soft = clamp(1.0 - r, 0.0, 1.0);
     color.a *= soft * soft * (3.0 - 2.0 * soft);
   }
-#endif
-#if QUAD_VARIANT == 0 || QUAD_VARIANT == 4
   if (kind == 0) {  // signed-distance shape
 #if QUAD_VARIANT == 0
     vec2 ds = Shape(int(vShape.x + 0.5), p, halfSize, vShape.y, vShape.z);
@@ -287,7 +280,6 @@ void main() {
     color.rgb *= ds.y;
     color.a *= clamp(0.5 - ds.x / pixel, 0.0, 1.0);
   }
-#endif
   if (color.a <= 0.002) discard;
   fragColor = color;
 }
