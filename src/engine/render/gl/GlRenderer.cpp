@@ -33,7 +33,7 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::Init() {
   // Only the UI's programs are built now: a menu's first frame needs nothing else, and a race
   // builds the 3D ones before its first frame (EnsureScenePrograms).
-  if (!quads_.Init({QuadVariant::Simple})) return false;
+  if (!quads_.Init({QuadVariant::Simple, QuadVariant::Flat})) return false;
   glGenBuffers(1, &instanceVbo_);
   glGenVertexArrays(1, &skyVao_);
   glGenSamplers(1, &shadowSampler_);

@@ -17,7 +17,8 @@ QuadVariant VariantOf(const Quad& q) {
   if (q.kind == QuadKind::Text || q.kind == QuadKind::TextOutline || q.kind == QuadKind::Particle)
     return QuadVariant::Simple;
   if (!whole) return QuadVariant::Full;
-  if (q.kind == QuadKind::Shape && (q.shape < 1 || q.shape > 4)) return QuadVariant::Full;
+  if (q.kind == QuadKind::Picture || q.kind == QuadKind::Plain) return QuadVariant::Flat;
+  if (q.shape < 1 || q.shape > 4) return QuadVariant::Full;
   return QuadVariant::Simple;
 }
 

@@ -15,13 +15,12 @@ namespace eng::gl {
 enum class QuadKind { Shape = 0, Picture = 1, Text = 2, TextOutline = 3, Particle = 4, Plain = 5 };
 
 /// The fragment program a quad needs: the cheapest that draws it exactly as the full one does.
-/// Two only: every program costs a shader compile at each start on a software driver.
 enum class QuadVariant {
   Full = 0,    // every kind, every shape, fill amounts
-  Simple = 1,  // whole pictures, plain rectangles, text, particles, and whole rectangles,
-               // rounded rectangles, circles and rings
+  Simple = 1,  // text, particles, and whole rectangles, rounded rectangles, circles and rings
+  Flat = 2,    // whole pictures and plain rectangles (the sky, backgrounds)
 };
-inline constexpr int kQuadVariants = 2;
+inline constexpr int kQuadVariants = 3;
 
 /// One quad: corners bottom-left, bottom-right, top-right, top-left.
 struct Quad {

@@ -1,9 +1,10 @@
 #pragma once
 // GLSL ES 3.0 sources of the quad pass used by the UI, world sprites, 3D text and particles:
 // pictures, text from the signed-distance atlas, soft particles, and every SpriteShape as a
-// signed-distance shape with fill amount and alpha. The fragment shader comes in two variants
+// signed-distance shape with fill amount and alpha. The fragment shader comes in three variants
 // (see QuadVariant): a software rasteriser runs every branch of a shader for every pixel, so
-// plain rectangles, text and simple shapes get a program without the shape library and fills.
+// pictures and plain rectangles get a program of their own, and text and simple shapes one
+// without the shape library and fills.
 
 namespace eng::gl {
 
@@ -251,9 +252,12 @@ void main() {
 #if QUAD_VARIANT == 0
   if (!Filled(vLocal, p)) discard;
 #endif
+#if QUAD_VARIANT != 1
   if (kind == 1) {  // picture
     color *= texture(uTexture, vUv);
   }  // kind 5: a plain rectangle
+#endif
+#if QUAD_VARIANT != 2
   if (kind == 2 || kind == 3) {  // text; 3 with a dark outline
     float field = texture(uTexture, vUv).r;
     float w = max(fwidth(field) * 0.7, 1e-3);
@@ -280,6 +284,7 @@ void main() {
     color.rgb *= ds.y;
     color.a *= clamp(0.5 - ds.x / pixel, 0.0, 1.0);
   }
+#endif
   if (color.a <= 0.002) discard;
   fragColor = color;
 }
