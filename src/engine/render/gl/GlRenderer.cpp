@@ -28,6 +28,7 @@ GlRenderer::~GlRenderer() {
   glDeleteSamplers(1, &shadowSampler_);
   glDeleteSamplers(1, &atlasSampler_);
   if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+  ReleaseUiTarget();
 }
 
 bool GlRenderer::Init() {
@@ -128,8 +129,11 @@ bool GlRenderer::DrawFrame() {
   glm::vec4 clear(rs.skyHorizon, 1.0f);
   if (camera && camera->clearMode == Camera::ClearMode::SolidColor)
     clear = glm::vec4(glm::vec3(camera->backgroundColor), 1.0f);
-  // A frame without 3D is the UI alone: while it looks the same, the last frame stays up.
+  // A frame without 3D is the UI alone: in a window only what changed is drawn again, and
+  // nothing while it looks the same.
+  if (skipUnchanged_ && !camera && EnsureUiTarget(size)) return DrawUiFrame(size, clear);
   if (skipUnchanged_ && !forceRedraw_ && LooksLikeLastFrame(camera, size, clear)) return false;
+  uiTargetValid_ = false;
   forceRedraw_ = false;
   stats_ = {};
   quads_.ResetStats();

@@ -34,6 +34,7 @@ struct FrameStats {
   int meshBatches = 0;  // instanced draw calls of the camera's meshes
   int shadowCasters = 0;
   int quadDrawCalls = 0;
+  float redrawnShare = 1;  // of the screen drawn again (UI-only window frames draw less)
 };
 
 class GlRenderer : public FrameRenderer {
@@ -95,6 +96,11 @@ class GlRenderer : public FrameRenderer {
   /// Whether this frame would draw what the last one did: no 3D, the same size, clear colour
   /// and UI draw list.
   bool LooksLikeLastFrame(const Camera* camera, glm::ivec2 size, glm::vec4 clear) const;
+  // UI-only window frames (UiFrame.cpp): drawn into a kept target only where the draw list
+  // changed, then copied to the window.
+  bool EnsureUiTarget(glm::ivec2 size);
+  bool DrawUiFrame(glm::ivec2 size, glm::vec4 clear);
+  void ReleaseUiTarget();
 
   // 3D (ScenePass.cpp)
   void DrawScene(Camera& camera, glm::ivec2 size);
@@ -165,6 +171,9 @@ class GlRenderer : public FrameRenderer {
   bool skipUnchanged_ = false, forceRedraw_ = true;
   glm::vec4 drawnClear_{0.0f};
   std::vector<ui::DrawItem> drawnUi_;  // the UI of the last frame drawn
+  GLuint uiFbo_ = 0, uiTexture_ = 0, uiSampler_ = 0, copyProgram_ = 0;
+  glm::ivec2 uiTargetSize_{0};
+  bool uiTargetValid_ = false;  // holds the last frame drawn
 };
 
 }  // namespace eng::gl

@@ -1,0 +1,81 @@
+#include "engine/ui/DrawListDamage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng::ui {
+namespace {
+
+constexpr float kMargin = 3;          // antialiased edges, outlines, rounding
+constexpr float kGlyphWidth = 0.75f;  // of the font size: wider than any glyph of the font
+constexpr float kFullShare = 0.6f;    // damage over this share of the screen: draw it all
+
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+  return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
+}
+
+bool Touch(const PixelRect& a, const PixelRect& b) {
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
+
+void Add(std::vector<PixelRect>& rects, PixelRect r) {
+  if (r.area() <= 0) return;
+  // Merge with everything it touches, again until nothing more touches it.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      if (Touch(rects[i], r)) {
+        r = Union(r, rects[i]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+        merged = true;
+        break;
+      }
+  }
+  rects.push_back(r);
+}
+
+}  // namespace
+
+PixelRect ItemBounds(const DrawItem& item, glm::ivec2 screen) {
+  glm::vec2 centre = (item.min + item.max) * 0.5f;
+  glm::vec2 half = (item.max - item.min) * 0.5f;
+  if (item.kind == DrawItem::Text) {
+    // Glyphs are laid out from the rectangle's anchor and may run past its sides and top.
+    const float width = item.fontPixels * kGlyphWidth * static_cast<float>(item.text.size());
+    half.x = std::max(half.x, item.align == TextAlign::Center ? width * 0.5f : width);
+    half.y = std::max(half.y, item.fontPixels * 1.5f);
+  }
+  if (item.rotationDeg != 0) {
+    const float a = std::abs(item.rotationDeg) * 3.14159265f / 180;
+    const float c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
+    half = {half.x * c + half.y * s, half.x * s + half.y * c};
+  }
+  half += glm::vec2(kMargin);
+  const glm::ivec2 lo = glm::clamp(glm::ivec2(glm::floor(centre - half)), glm::ivec2(0), screen);
+  const glm::ivec2 hi = glm::clamp(glm::ivec2(glm::ceil(centre + half)), glm::ivec2(0), screen);
+  return {lo, hi};
+}
+
+std::vector<PixelRect> DamageBetween(const std::vector<DrawItem>& drawn,
+                                     const std::vector<DrawItem>& now, glm::ivec2 screen,
+                                     const LookTolerance& tolerance, int maxRects) {
+  std::vector<PixelRect> rects;
+  const std::size_t common = std::min(drawn.size(), now.size());
+  for (std::size_t i = 0; i < common; ++i)
+    if (!LooksTheSame(drawn[i], now[i], tolerance)) {
+      Add(rects, ItemBounds(drawn[i], screen));
+      Add(rects, ItemBounds(now[i], screen));
+    }
+  for (std::size_t i = common; i < drawn.size(); ++i) Add(rects, ItemBounds(drawn[i], screen));
+  for (std::size_t i = common; i < now.size(); ++i) Add(rects, ItemBounds(now[i], screen));
+  if (rects.empty()) return rects;
+  int area = 0;
+  for (const PixelRect& r : rects) area += r.area();
+  const PixelRect whole{{0, 0}, screen};
+  if (static_cast<int>(rects.size()) > maxRects ||
+      static_cast<float>(area) > kFullShare * static_cast<float>(whole.area()))
+    return {whole};
+  return rects;
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,85 @@
+// A UI-only frame redraws only around what changed: where an item was and where it is now, text
+// that runs over its rectangle included, and the whole screen when most of it changed.
+#include <gtest/gtest.h>
+
+#include "engine/ui/DrawListDamage.h"
+
+namespace {
+
+using eng::ui::DamageBetween;
+using eng::ui::DrawItem;
+using eng::ui::PixelRect;
+
+constexpr glm::ivec2 kScreen{540, 960};
+
+DrawItem Box(glm::vec2 min, glm::vec2 max) {
+  DrawItem item;
+  item.min = min;
+  item.max = max;
+  item.sprite = eng::Sprite::Shape("box", eng::SpriteShape::Rect);
+  return item;
+}
+
+bool Covers(const std::vector<PixelRect>& rects, glm::vec2 min, glm::vec2 max) {
+  for (const PixelRect& r : rects)
+    if (r.min.x <= min.x && r.min.y <= min.y && r.max.x >= max.x && r.max.y >= max.y) return true;
+  return false;
+}
+
+TEST(DrawListDamage, AMovedItemDamagesWhereItWasAndWhereItIsOnly) {
+  const std::vector<DrawItem> drawn = {Box({0, 0}, {540, 960}), Box({10, 10}, {50, 50}),
+                                       Box({400, 800}, {440, 840})};
+  std::vector<DrawItem> now = drawn;
+  EXPECT_TRUE(DamageBetween(drawn, now, kScreen).empty());
+  now[1].min += glm::vec2(100, 0);
+  now[1].max += glm::vec2(100, 0);
+  const auto rects = DamageBetween(drawn, now, kScreen);
+  ASSERT_FALSE(rects.empty());
+  EXPECT_TRUE(Covers(rects, {10, 10}, {50, 50})) << "where it was";
+  EXPECT_TRUE(Covers(rects, {110, 10}, {150, 50})) << "where it is";
+  int area = 0;
+  for (const PixelRect& r : rects) area += r.area();
+  EXPECT_LT(area, 540 * 960 / 10) << "the rest of the screen is kept";
+  EXPECT_FALSE(Covers(rects, {400, 800}, {440, 840})) << "the still box is not redrawn";
+}
+
+TEST(DrawListDamage, FarApartChangesStaySeparateAndBigOnesTakeTheWholeScreen) {
+  std::vector<DrawItem> drawn = {Box({10, 10}, {40, 40}), Box({480, 900}, {520, 940})};
+  std::vector<DrawItem> now = drawn;
+  for (DrawItem& item : now) item.color.a = 0.5f;
+  EXPECT_EQ(DamageBetween(drawn, now, kScreen).size(), 2u) << "two corners, not the screen";
+
+  drawn.push_back(Box({0, 0}, {540, 700}));
+  now = drawn;
+  now.back().color.r = 0.2f;
+  const auto rects = DamageBetween(drawn, now, kScreen);
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_EQ(rects[0].min, glm::ivec2(0, 0));
+  EXPECT_EQ(rects[0].max, kScreen);
+}
+
+TEST(DrawListDamage, ItemsThatComeOrGoAndTextOverItsRectangleAreCovered) {
+  DrawItem label;
+  label.kind = DrawItem::Text;
+  label.min = {200, 400};
+  label.max = {240, 440};  // narrower than its text
+  label.text = "LEVEL 12";
+  label.fontPixels = 40;
+  const std::vector<DrawItem> drawn = {Box({0, 0}, {20, 20})};
+  const std::vector<DrawItem> now = {Box({0, 0}, {20, 20}), label};
+  const auto rects = DamageBetween(drawn, now, kScreen);
+  // Eight glyphs of 40 pixels centred on the rectangle run well past its sides.
+  EXPECT_TRUE(Covers(rects, {120, 400}, {320, 440}));
+  EXPECT_TRUE(Covers(DamageBetween(now, drawn, kScreen), {120, 400}, {320, 440}))
+      << "a label that went away";
+
+  DrawItem turned = Box({100, 100}, {300, 120});
+  turned.rotationDeg = 90;  // now 20 wide and 200 tall about its centre
+  const auto r = eng::ui::ItemBounds(turned, kScreen);
+  EXPECT_LE(r.min.y, 10);
+  EXPECT_GE(r.max.y, 210);
+  EXPECT_GE(r.min.x, 180);
+  EXPECT_LE(r.max.x, 220);
+}
+
+}  // namespace
