@@ -171,7 +171,7 @@ class GlRenderer : public FrameRenderer {
   bool skipUnchanged_ = false, forceRedraw_ = true;
   glm::vec4 drawnClear_{0.0f};
   std::vector<ui::DrawItem> drawnUi_;  // the UI of the last frame drawn
-  GLuint uiFbo_ = 0, uiTexture_ = 0, uiSampler_ = 0, copyProgram_ = 0;
+  GLuint uiFbo_ = 0, uiTexture_ = 0, uiSampler_ = 0;
   glm::ivec2 uiTargetSize_{0};
   bool uiTargetValid_ = false;  // holds the last frame drawn
 };

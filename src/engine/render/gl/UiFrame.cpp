@@ -1,38 +1,17 @@
 // UI-only frames of a window: the frame is kept in a target texture, the rectangles where the
 // draw list changed are cleared and drawn again (every item, clipped to them), and the target is
 // copied to the window. A menu whose clouds drift redraws a few small rectangles, not the screen.
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/DrawListDamage.h"
 
 namespace eng::gl {
-namespace {
-
-// A plain texel-for-pixel copy: software drivers recognise a shader this simple and copy with
-// their fast path instead of running a general shader for every pixel.
-constexpr const char* kCopyVertex = R"(#version 300 es
-out vec2 vUv;
-void main() {
-  vec2 p = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-constexpr const char* kCopyFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv); }
-)";
-
-}  // namespace
 
 void GlRenderer::ReleaseUiTarget() {
   if (uiFbo_) glDeleteFramebuffers(1, &uiFbo_);
   if (uiTexture_) glDeleteTextures(1, &uiTexture_);
   if (uiSampler_) glDeleteSamplers(1, &uiSampler_);
-  if (copyProgram_) glDeleteProgram(copyProgram_);
-  copyProgram_ = 0;
   uiFbo_ = uiTexture_ = uiSampler_ = 0;
   uiTargetSize_ = {0, 0};
   uiTargetValid_ = false;
@@ -42,10 +21,6 @@ bool GlRenderer::EnsureUiTarget(glm::ivec2 size) {
   if (uiFbo_ && uiTargetSize_ == size) return true;
   ReleaseUiTarget();
   if (size.x <= 0 || size.y <= 0) return false;
-  copyProgram_ = BuildProgram("UI copy", kCopyVertex, kCopyFragment);
-  if (!copyProgram_) return false;
-  glUseProgram(copyProgram_);
-  glUniform1i(glGetUniformLocation(copyProgram_, "uTexture"), 0);
   glGenTextures(1, &uiTexture_);
   glBindTexture(GL_TEXTURE_2D, uiTexture_);
   glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y);
@@ -99,19 +74,25 @@ bool GlRenderer::DrawUiFrame(glm::ivec2 size, glm::vec4 clear) {
   glDisable(GL_SCISSOR_TEST);
   uiTargetValid_ = true;
 
-  // The copy to the window: a draw, since a blit cannot write a multisampled window.
+  // The copy: one opaque quad over the window through the flat quad program (a blit cannot
+  // write a multisampled window, and another program would be another shader to build at start).
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  glUseProgram(copyProgram_);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, uiTexture_);
-  glBindSampler(0, uiSampler_);
-  glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  glBindVertexArray(0);
+  const glm::vec2 extent(size);
+  quads_.Begin(glm::ortho(0.0f, extent.x, 0.0f, extent.y, -1.0f, 1.0f));
+  Quad q;
+  q.corners[0] = {0, 0, 0};
+  q.corners[1] = {extent.x, 0, 0};
+  q.corners[2] = {extent.x, extent.y, 0};
+  q.corners[3] = {0, extent.y, 0};
+  q.uvMin = {0, 0};  // the target's rows start at the bottom, like the window's
+  q.uvMax = {1, 1};
+  q.kind = QuadKind::Picture;
+  quads_.Add(q, uiTexture_, uiSampler_);
+  quads_.Flush();
   glDepthMask(GL_TRUE);
   stats_.quadDrawCalls = quads_.drawCalls();
   if (++frame_ % 300 == 0) cache_.Sweep();
