@@ -8,6 +8,8 @@ find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(Bullet REQUIRED)            # module mode: the config file Debian ships is broken
 find_package(SQLite3 REQUIRED)
 find_package(JPEG REQUIRED)             # JPEG decoding with its own header pass and memory cap
+# libcurl's header only: the HTTP client loads the library itself on first use
+# (src/engine/net/CurlLibrary.h), so its two dozen dependencies stay off the path to the first frame.
 find_package(CURL REQUIRED)
 find_package(nlohmann_json CONFIG REQUIRED)
 find_package(pugixml CONFIG REQUIRED)
@@ -26,9 +28,10 @@ find_path(STB_INCLUDE_DIR stb/stb_image.h REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 add_library(pd_deps_engine INTERFACE)
-target_include_directories(pd_deps_engine SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS} ${STB_INCLUDE_DIR})
+target_include_directories(pd_deps_engine SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS} ${STB_INCLUDE_DIR}
+  ${CURL_INCLUDE_DIRS})
 target_link_libraries(pd_deps_engine INTERFACE
-  ${BULLET_LIBRARIES} SQLite::SQLite3 JPEG::JPEG CURL::libcurl nlohmann_json::nlohmann_json pugixml::pugixml
+  ${BULLET_LIBRARIES} SQLite::SQLite3 JPEG::JPEG ${CMAKE_DL_LIBS} nlohmann_json::nlohmann_json pugixml::pugixml
   glm::glm spdlog::spdlog Threads::Threads
   SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer
   PkgConfig::GLES PkgConfig::FONTCONFIG)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include <curl/curl.h>
+#include "engine/net/CurlLibrary.h"
 
 namespace eng {
 
@@ -73,22 +73,29 @@ bool IsLoopbackHost(const std::string& rawHost) {
 
 }  // namespace
 
-bool IsPermittedRequestUrl(const std::string& url) {
-  CURLU* u = curl_url();
+bool IsPermittedRequestUrl(const CurlApi& curl, const std::string& url) {
+  // curl's own parser: the address checked is the address curl connects to.
+  CURLU* u = curl.url_new();
   if (!u) return false;
   bool ok = false;
   char* scheme = nullptr;
   char* host = nullptr;
-  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-      curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-      curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+  if (curl.url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl.url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      curl.url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
     const std::string s = Lower(scheme);
     ok = s == "https" || (s == "http" && IsLoopbackHost(host));
   }
-  curl_free(scheme);
-  curl_free(host);
-  curl_url_cleanup(u);
+  curl.free_memory(scheme);
+  curl.free_memory(host);
+  curl.url_cleanup(u);
   return ok;
+}
+
+bool IsPermittedRequestUrl(const std::string& url) {
+  std::string error;
+  const auto curl = CurlLibrary::Open(kCurlLibraryName, error);
+  return curl && IsPermittedRequestUrl(curl->api(), url);
 }
 
 }  // namespace eng

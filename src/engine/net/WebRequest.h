@@ -91,7 +91,12 @@ class WebRequest {
   bool sent_ = false;
 };
 
+struct CurlApi;
+
 /// "http://" only to loopback hosts (127.0.0.0/8, ::1, localhost); "https://" to any host.
+/// Without libcurl nothing is permitted (no request could be made anyway).
 bool IsPermittedRequestUrl(const std::string& url);
+/// The same through an already loaded libcurl.
+bool IsPermittedRequestUrl(const CurlApi& curl, const std::string& url);
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 // The HTTP client against a cpp-httplib server on a random loopback port: form posts and GETs,
-// status errors, body caps while receiving, time-outs, redirects and the address rule.
+// status errors, body caps while receiving, time-outs, redirects and the address rule; requests
+// sent while libcurl is still loading, and a machine without libcurl.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -11,7 +12,9 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/HttpClient.h"
+#include "progress/LogCapture.h"
 
 namespace {
 
@@ -182,11 +185,33 @@ TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToPermittedAddressesAndAFewTimes)
   EXPECT_EQ(post->text(), "hello");
 }
 
-TEST_F(HttpClientTest, RefusedAddressFinishesAtOnceWithoutATransfer) {
-  auto r = WebRequest::Get("http://example.com/settings");
-  client_.Send(r);
-  EXPECT_TRUE(r->isDone());
-  EXPECT_EQ(r->result(), WebResult::ConnectionError);
+TEST_F(HttpClientTest, RefusedAddressFinishesWithoutATransfer) {
+  // Before libcurl is there the check waits for its URL parser; once it is, the refusal is
+  // immediate.
+  auto early = WebRequest::Get("http://example.com/settings");
+  Run(early);
+  EXPECT_EQ(early->result(), WebResult::ConnectionError);
+  auto late = WebRequest::Get("http://example.com/settings");
+  client_.Send(late);
+  EXPECT_TRUE(late->isDone());
+  EXPECT_EQ(late->result(), WebResult::ConnectionError);
+  EXPECT_EQ(client_.Active(), 0u);
+}
+
+TEST_F(HttpClientTest, RequestsSentBeforeTheLibraryIsLoadedWaitForItAndAllComplete) {
+  auto get = WebRequest::Get(Url("/hello"));
+  auto post = WebRequest::Post(Url("/form"), {{"a", "1"}});
+  auto refused = WebRequest::Get("http://example.com/x");
+  client_.Send(get);
+  client_.Send(post);
+  client_.Send(refused);
+  EXPECT_EQ(client_.Active(), 3u);  // waiting, not dropped
+  Run(get);
+  Run(post);
+  Run(refused);
+  EXPECT_EQ(get->text(), "hello");
+  EXPECT_EQ(post->text(), "a=1|application/x-www-form-urlencoded");
+  EXPECT_EQ(refused->result(), WebResult::ConnectionError);
   EXPECT_EQ(client_.Active(), 0u);
 }
 
@@ -207,13 +232,68 @@ TEST_F(HttpClientTest, ClosedPortIsAConnectionError) {
   EXPECT_FALSE(r->error().empty());
 }
 
-TEST_F(HttpClientTest, CancelAllFinishesRunningRequests) {
-  auto r = WebRequest::Get(Url("/slow"));
-  client_.Send(r);
+TEST_F(HttpClientTest, CancelAllFinishesRunningAndWaitingRequests) {
+  auto waiting = WebRequest::Get(Url("/hello"));
+  client_.Send(waiting);  // libcurl not loaded yet
+  client_.CancelAll();
+  EXPECT_TRUE(waiting->isDone());
+  EXPECT_EQ(waiting->error(), "aborted");
+
+  auto warm = WebRequest::Get(Url("/hello"));
+  Run(warm);
+  auto running = WebRequest::Get(Url("/slow"));
+  client_.Send(running);
   client_.Poll();
   client_.CancelAll();
-  EXPECT_TRUE(r->isDone());
-  EXPECT_EQ(r->error(), "aborted");
+  EXPECT_TRUE(running->isDone());
+  EXPECT_EQ(running->error(), "aborted");
+  EXPECT_EQ(client_.Active(), 0u);
+}
+
+TEST(HttpClientWithoutLibraryTest, RequestsFailAsOfflineWithOneLogLine) {
+  test::LogCapture log;
+  HttpClient client("libcurl-that-is-not-installed.so.4");
+  auto first = WebRequest::Get("https://service.example.com/a");
+  auto second = WebRequest::Post("https://service.example.com/b", {{"k", "v"}});
+  client.Send(first);
+  client.Send(second);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (client.Active() > 0 && std::chrono::steady_clock::now() < until) {
+    client.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  for (const auto& r : {first, second}) {
+    ASSERT_TRUE(r->isDone());
+    EXPECT_EQ(r->result(), WebResult::ConnectionError);
+    EXPECT_EQ(r->error().rfind("offline", 0), 0u) << r->error();
+  }
+  // Later requests fail at once and are not logged again.
+  auto later = WebRequest::Get("https://service.example.com/c");
+  client.Send(later);
+  EXPECT_TRUE(later->isDone());
+  EXPECT_EQ(later->result(), WebResult::ConnectionError);
+  int lines = 0;
+  for (const auto& line : log.errors) lines += line.find("network library") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+}
+
+TEST(CurlLibraryTest, OpensOnlyALibraryWithEveryCall) {
+  std::string error;
+  auto curl = eng::CurlLibrary::Open(eng::kCurlLibraryName, error);
+  ASSERT_TRUE(curl) << error;
+  EXPECT_NE(curl->api().easy_setopt, nullptr);
+  struct Case {
+    const char* file;
+    const char* errorNames;
+  } cases[] = {
+      {"libcurl-that-is-not-installed.so.4", "libcurl-that-is-not-installed.so.4"},
+      {"libm.so.6", "curl_global_init"},  // loads, but is not libcurl
+  };
+  for (const Case& c : cases) {
+    error.clear();
+    EXPECT_FALSE(eng::CurlLibrary::Open(c.file, error)) << c.file;
+    EXPECT_NE(error.find(c.errorNames), std::string::npos) << error;
+  }
 }
 
 TEST(RequestAddressTest, PlainHttpOnlyToLoopback) {
