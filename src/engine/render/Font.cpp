@@ -45,11 +45,6 @@ std::string FindWithFontconfig() {
   return found;
 }
 
-std::string FindDefaultFont() {
-  if (!DefaultPathSetting().empty()) return DefaultPathSetting();
-  return Font::SystemFontPath();
-}
-
 }  // namespace
 
 std::string Font::SystemFontPath() {
@@ -106,11 +101,16 @@ Font* Font::Default() {
   FontState& s = State();
   if (!s.triedDefault) {
     s.triedDefault = true;
-    std::string path = FindDefaultFont();
-    if (path.empty())
-      Log::Error("no font found: install fonts-dejavu-core or pass --font FILE");
-    else
-      s.defaultFont = Open(path);
+    // fontconfig reads and parses its whole configuration on first use: a returning player's
+    // glyph cache already names the file it found then.
+    std::string path = DefaultPathSetting();
+    if (path.empty() && !s.cacheFile.empty()) path = CachedFontFile(s.cacheFile, s.cacheVersion);
+    if (!path.empty()) s.defaultFont = Open(path);
+    if (!s.defaultFont && DefaultPathSetting().empty()) {
+      path = SystemFontPath();
+      if (!path.empty()) s.defaultFont = Open(path);
+    }
+    if (path.empty()) Log::Error("no font found: install fonts-dejavu-core or pass --font FILE");
     if (s.defaultFont && !s.cacheFile.empty())
       s.defaultFont->LoadCache(s.cacheFile, s.cacheVersion);
   }

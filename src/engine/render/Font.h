@@ -45,11 +45,16 @@ class Font {
   /// The shared font, loaded on first use; null (with one log line) if no font can be found.
   static Font* Default();
   /// The shared font starts from this cache file, made by `version` of the game (see LoadCache),
-  /// and SaveDefaultCache writes it back. Set before the font is first used.
+  /// and SaveDefaultCache writes it back. Set before the font is first used. Unless a font file
+  /// is set, the file the cache names is used without asking fontconfig (a warm start never
+  /// reads the font configuration).
   static void SetCacheFile(std::string file, std::string version);
   /// Writes the shared font's cache file when glyphs were added since it was read; false if it
   /// could not be written.
   static bool SaveDefaultCache();
+  /// The font file a cache file was made from by `version`, if that file is still there with the
+  /// same size and date; empty otherwise. Reads the head of the cache only.
+  static std::string CachedFontFile(const std::string& file, std::string_view version);
   /// Opens a font file; null on failure.
   static std::unique_ptr<Font> Open(const std::string& path);
   ~Font();

@@ -62,13 +62,44 @@ bool InUnitSquare(glm::vec2 v) { return v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y 
 
 }  // namespace
 
-std::string Font::CacheKey(std::string_view version) const {
+namespace {
+
+// What a cache is made for: the game version, the font file (path, size and date) and the atlas
+// settings. Its second line is the font file's path.
+std::string CacheKeyFor(const std::string& fontFile, std::string_view version) {
   std::error_code ec;
-  const auto size = std::filesystem::file_size(path_, ec);
-  const auto stamp = std::filesystem::last_write_time(path_, ec).time_since_epoch().count();
-  return std::string(version) + "\n" + path_ + "\n" + std::to_string(ec ? 0 : size) + "\n" +
-         std::to_string(stamp) + "\n" + std::to_string(kBasePixels) + " " +
-         std::to_string(kSpread) + " " + std::to_string(kAtlasSize);
+  const auto size = std::filesystem::file_size(fontFile, ec);
+  const auto stamp = std::filesystem::last_write_time(fontFile, ec).time_since_epoch().count();
+  return std::string(version) + "\n" + fontFile + "\n" + std::to_string(ec ? 0 : size) + "\n" +
+         std::to_string(stamp) + "\n" + std::to_string(Font::kBasePixels) + " " +
+         std::to_string(Font::kSpread) + " " + std::to_string(Font::kAtlasSize);
+}
+
+}  // namespace
+
+std::string Font::CacheKey(std::string_view version) const { return CacheKeyFor(path_, version); }
+
+std::string Font::CachedFontFile(const std::string& file, std::string_view version) {
+  // Only the head is read: the key comes right after the magic and the format.
+  std::ifstream in(file, std::ios::binary);
+  char magic[sizeof kMagic] = {};
+  std::uint32_t format = 0, keySize = 0;
+  if (!in.read(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 ||
+      !in.read(reinterpret_cast<char*>(&format), sizeof format) || format != kFormat ||
+      !in.read(reinterpret_cast<char*>(&keySize), sizeof keySize) || keySize > kMaxKey)
+    return {};
+  std::string key(keySize, '\0');
+  if (!in.read(key.data(), keySize)) return {};
+  const std::size_t from = key.find('\n');
+  const std::size_t to = from == std::string::npos ? from : key.find('\n', from + 1);
+  if (to == std::string::npos) return {};
+  std::string fontFile = key.substr(from + 1, to - from - 1);
+  // A file changed or gone since (an update of the fonts) sends the caller back to fontconfig.
+  std::error_code ec;
+  if (fontFile.empty() || !std::filesystem::is_regular_file(fontFile, ec) ||
+      CacheKeyFor(fontFile, version) != key)
+    return {};
+  return fontFile;
 }
 
 bool Font::SaveCache(const std::string& file, std::string_view version) const {

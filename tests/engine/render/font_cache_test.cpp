@@ -1,12 +1,15 @@
 // The glyph cache file: a second font that starts from it lays text out exactly as the first did
-// without rasterising a glyph; a damaged, foreign or stale file is ignored and replaced.
+// without rasterising a glyph; a damaged, foreign or stale file is ignored and replaced; the font
+// file it names is used at the next start (fontconfig not asked) only while that file is unchanged.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
+#include "engine/core/Engine.h"
 #include "engine/render/Font.h"
 #include "support/TempDir.h"
 
@@ -108,6 +111,72 @@ TEST_F(FontCache, ACacheOfAnotherFontFileIsNotUsed) {
   auto other = eng::Font::Open(copy.string());
   ASSERT_TRUE(other);
   EXPECT_FALSE(other->LoadCache(cache_.string(), "1.0"));
+}
+
+TEST_F(FontCache, TheCacheNamesItsFontFileOnlyWhileThatFileIsUnchanged) {
+  // A copy of the font, so it can be changed; its cache is the one a start would find.
+  const auto font = dir_.path / "font.ttf";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::string version = "1.0";
+    bool named;
+  };
+  const Case cases[] = {
+      {"unchanged", [] {}, "1.0", true},
+      {"made by another version of the game", [] {}, "1.1", false},
+      {"font file given a new date",
+       [&] {
+         std::filesystem::last_write_time(
+             font, std::filesystem::last_write_time(font) - std::chrono::hours(24));
+       },
+       "1.0", false},
+      {"font file grown", [&] { std::ofstream(font, std::ios::app) << "x"; }, "1.0", false},
+      {"font file removed", [&] { std::filesystem::remove(font); }, "1.0", false},
+      {"cache damaged in its head", [&] { WriteAll(cache_, std::vector<char>(64, 'x')); }, "1.0",
+       false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(font);
+    std::filesystem::copy_file(path_, font);
+    auto made = eng::Font::Open(font.string());
+    ASSERT_TRUE(made);
+    made->Layout("OK", 40, eng::TextAnchor::Left);
+    ASSERT_TRUE(made->SaveCache(cache_.string(), "1.0"));
+    c.change();
+    EXPECT_EQ(eng::Font::CachedFontFile(cache_.string(), c.version),
+              c.named ? font.string() : std::string())
+        << c.what;
+  }
+  EXPECT_EQ(eng::Font::CachedFontFile((dir_.path / "missing").string(), "1.0"), "");
+}
+
+TEST_F(FontCache, TheSharedFontStartsFromTheFileItsCacheNames) {
+  const auto font = dir_.path / "font.ttf";
+  std::filesystem::copy_file(path_, font);
+  {
+    auto made = eng::Font::Open(font.string());
+    made->Layout(kText, 40, eng::TextAnchor::Center);
+    ASSERT_TRUE(made->SaveCache(cache_.string(), "1.0"));
+  }
+  {
+    eng::Engine engine;  // a fresh start: no shared font yet
+    eng::Font::SetCacheFile(cache_.string(), "1.0");
+    eng::Font* shared = eng::Font::Default();
+    ASSERT_TRUE(shared);
+    // fontconfig would have named the system's file, not the copy.
+    EXPECT_EQ(shared->path(), font.string());
+    shared->Layout(kText, 40, eng::TextAnchor::Center);
+    EXPECT_EQ(shared->glyphsRasterised(), 0);
+  }
+  std::filesystem::remove(font);
+  {
+    eng::Engine engine;  // the file named is gone: the system's font, found as before
+    eng::Font::SetCacheFile(cache_.string(), "1.0");
+    eng::Font* shared = eng::Font::Default();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->path(), path_);
+  }
 }
 
 }  // namespace
