@@ -34,6 +34,25 @@ void Add(std::vector<PixelRect>& rects, PixelRect r) {
   rects.push_back(r);
 }
 
+// Too many rectangles, or most of the screen: one rectangle over all of it is cheaper to draw.
+std::vector<PixelRect> Settle(std::vector<PixelRect> rects, glm::ivec2 screen, int maxRects) {
+  if (rects.empty()) return rects;
+  int area = 0;
+  for (const PixelRect& r : rects) area += r.area();
+  const PixelRect whole{{0, 0}, screen};
+  if (static_cast<int>(rects.size()) > maxRects ||
+      static_cast<float>(area) > kFullShare * static_cast<float>(whole.area()))
+    return {whole};
+  return rects;
+}
+
+bool Overlap(const PixelRect& a, const std::vector<PixelRect>& rects) {
+  for (const PixelRect& r : rects)
+    if (a.min.x < r.max.x && r.min.x < a.max.x && a.min.y < r.max.y && r.min.y < a.max.y)
+      return true;
+  return false;
+}
+
 }  // namespace
 
 PixelRect ItemBounds(const DrawItem& item, glm::ivec2 screen) {
@@ -68,14 +87,43 @@ std::vector<PixelRect> DamageBetween(const std::vector<DrawItem>& drawn,
     }
   for (std::size_t i = common; i < drawn.size(); ++i) Add(rects, ItemBounds(drawn[i], screen));
   for (std::size_t i = common; i < now.size(); ++i) Add(rects, ItemBounds(now[i], screen));
+  return Settle(std::move(rects), screen, maxRects);
+}
+
+std::vector<PixelRect> RedrawOver(std::vector<DrawItem>& shown, const std::vector<DrawItem>& now,
+                                  glm::ivec2 screen, const LookTolerance& tolerance, int maxRects) {
+  std::vector<PixelRect> rects = DamageBetween(shown, now, screen, tolerance, maxRects);
   if (rects.empty()) return rects;
-  int area = 0;
-  for (const PixelRect& r : rects) area += r.area();
-  const PixelRect whole{{0, 0}, screen};
-  if (static_cast<int>(rects.size()) > maxRects ||
-      static_cast<float>(area) > kFullShare * static_cast<float>(whole.area()))
-    return {whole};
+  const std::size_t common = std::min(shown.size(), now.size());
+  const LookTolerance exact{0, 0};
+  std::vector<bool> drifted(common);
+  for (std::size_t i = 0; i < common; ++i)
+    drifted[i] =
+        LooksTheSame(shown[i], now[i], tolerance) && !LooksTheSame(shown[i], now[i], exact);
+  // Taking an item in grows the rectangles, which may touch more drifted items.
+  for (bool grew = true; grew && !(rects.size() == 1 && rects[0].area() == screen.x * screen.y);) {
+    grew = false;
+    for (std::size_t i = 0; i < common; ++i) {
+      if (!drifted[i]) continue;
+      const PixelRect was = ItemBounds(shown[i], screen), is = ItemBounds(now[i], screen);
+      if (!Overlap(was, rects) && !Overlap(is, rects)) continue;
+      rects = UniteDamage(std::move(rects), {was, is}, screen, maxRects);
+      drifted[i] = false;
+      grew = true;
+    }
+  }
+  const bool whole = rects.size() == 1 && rects[0].area() == screen.x * screen.y;
+  for (std::size_t i = 0; i < common; ++i)
+    if (whole || !drifted[i]) shown[i] = now[i];
+  shown.resize(now.size());
+  for (std::size_t i = common; i < now.size(); ++i) shown[i] = now[i];
   return rects;
+}
+
+std::vector<PixelRect> UniteDamage(std::vector<PixelRect> rects, const std::vector<PixelRect>& more,
+                                   glm::ivec2 screen, int maxRects) {
+  for (const PixelRect& r : more) Add(rects, r);
+  return Settle(std::move(rects), screen, maxRects);
 }
 
 }  // namespace eng::ui

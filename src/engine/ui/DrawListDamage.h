@@ -24,6 +24,20 @@ std::vector<PixelRect> DamageBetween(const std::vector<DrawItem>& drawn,
                                      const std::vector<DrawItem>& now, glm::ivec2 screen,
                                      const LookTolerance& tolerance = {}, int maxRects = 8);
 
+/// What to draw again for a screen that shows `shown` to show `now`, as `DamageBetween`, and
+/// `shown` updated to what the screen shows then. An item that drifted less than the tolerance
+/// keeps where it was shown while it lies clear of every rectangle, so its drift adds up until it
+/// shows; one that a rectangle touches is taken in whole (where it was and where it is), so no
+/// item is drawn half old, half new.
+std::vector<PixelRect> RedrawOver(std::vector<DrawItem>& shown, const std::vector<DrawItem>& now,
+                                  glm::ivec2 screen, const LookTolerance& tolerance = {},
+                                  int maxRects = 8);
+
+/// `rects` and `more` merged as `DamageBetween` merges its own rectangles (the frames a back
+/// buffer missed, added to this frame's changes).
+std::vector<PixelRect> UniteDamage(std::vector<PixelRect> rects, const std::vector<PixelRect>& more,
+                                   glm::ivec2 screen, int maxRects = 8);
+
 /// The pixels an item may touch: its rectangle turned, text that runs over its rectangle, and a
 /// margin for antialiased edges and outlines.
 PixelRect ItemBounds(const DrawItem& item, glm::ivec2 screen);

@@ -96,6 +96,7 @@ int RunDesktop(eng::Engine& engine, const DesktopOptions& options) {
     window->PollEvents(engine);
     if (window->quitRequested()) break;
     if (window->TakeExposed()) gl.ForceRedraw();
+    if (!offline) gl.SetBackBufferAge(window->BackBufferAge());
     // Minimised: one frame tells the game it is paused, then nothing runs until restored.
     if (!offline && window->minimized() && engine.paused()) {
       window->WaitEvents(0.25);

@@ -109,6 +109,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options) {
   int display = SDL_GetWindowDisplayIndex(w->window_);
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
     w->refreshHz_ = mode.refresh_rate;
+  w->backBuffer_ = BackBufferQuery::ForCurrentContext();
+  eng::Log::Info("window back buffer: {}", w->backBuffer_.how());
   w->UpdateDrawableSize();
   return w;
 }

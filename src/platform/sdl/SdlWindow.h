@@ -11,6 +11,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/sdl/BackBufferQuery.h"
+
 namespace eng {
 class Engine;
 }
@@ -50,6 +52,10 @@ class SdlWindow {
     return was;
   }
 
+  /// Presented frames since the back buffer was drawn (1: it holds the last one), 0 if unknown;
+  /// ask once per frame, before drawing.
+  int BackBufferAge() const { return backBuffer_.Age(); }
+
   /// Handles every pending event; app events and input go to `engine`.
   void PollEvents(eng::Engine& engine);
   /// Sleeps until an event arrives or `seconds` pass (idle while minimised or paused).
@@ -82,6 +88,7 @@ class SdlWindow {
   SDL_FingerID finger_ = 0;  // the primary touch while one is down
   bool fingerDown_ = false;
   double refreshHz_ = 60;
+  BackBufferQuery backBuffer_;
   std::chrono::steady_clock::time_point nextFrame_{};
 };
 

@@ -82,4 +82,42 @@ TEST(DrawListDamage, ItemsThatComeOrGoAndTextOverItsRectangleAreCovered) {
   EXPECT_LE(r.max.x, 220);
 }
 
+// What the screen shows after a partial redraw: slow drifts left alone add up until they show,
+// and a drifted item that a redrawn rectangle touches is drawn again whole, never half.
+TEST(DrawListDamage, RedrawingOverTheShownListKeepsTrackOfDriftsNotDrawnYet) {
+  const DrawItem slow = Box({100, 100}, {140, 140}), fast = Box({300, 300}, {340, 340});
+  std::vector<DrawItem> shown = {slow, fast};
+  std::vector<DrawItem> now = shown;
+  auto shift = [](DrawItem& item, float dx) {
+    item.min.x += dx;
+    item.max.x += dx;
+  };
+  // 0.2 pixels a frame, alone: nothing to draw, and the screen still shows it where it was.
+  shift(now[0], 0.2f);
+  EXPECT_TRUE(eng::ui::RedrawOver(shown, now, kScreen).empty());
+  EXPECT_EQ(shown[0].min, slow.min);
+  // The next 0.2 pixels, while the far box moves: the slow one stays as shown...
+  shift(now[0], 0.2f);
+  shift(now[1], 5);
+  auto rects = eng::ui::RedrawOver(shown, now, kScreen);
+  EXPECT_TRUE(Covers(rects, {305, 300}, {345, 340}));
+  EXPECT_FALSE(Covers(rects, {100, 100}, {140, 140}));
+  EXPECT_EQ(shown[0].min, slow.min) << "0.4 pixels from where it is shown: not drawn yet";
+  EXPECT_EQ(shown[1].min, now[1].min);
+  // ...and drawn once its drift from where it is shown passes half a pixel.
+  shift(now[0], 0.2f);
+  rects = eng::ui::RedrawOver(shown, now, kScreen);
+  EXPECT_TRUE(Covers(rects, {100.6f, 100}, {140.6f, 140}));
+  EXPECT_TRUE(eng::ui::LooksTheSame(shown, now, {0, 0})) << "the screen shows the list now";
+
+  // A drifted box under a moving one is taken in whole, where it was and where it is.
+  shown = {Box({100, 100}, {200, 200}), Box({150, 150}, {170, 170})};
+  now = shown;
+  shift(now[0], 0.2f);
+  shift(now[1], 4);
+  rects = eng::ui::RedrawOver(shown, now, kScreen);
+  EXPECT_TRUE(Covers(rects, {100, 100}, {200.2f, 200}));
+  EXPECT_TRUE(eng::ui::LooksTheSame(shown, now, {0, 0})) << "the screen shows the list now";
+}
+
 }  // namespace

@@ -131,7 +131,8 @@ bool GlRenderer::DrawFrame() {
     clear = glm::vec4(glm::vec3(camera->backgroundColor), 1.0f);
   // A frame without 3D is the UI alone: in a window only what changed is drawn again, and
   // nothing while it looks the same.
-  if (skipUnchanged_ && !camera && EnsureUiTarget(size)) return DrawUiFrame(size, clear);
+  if (skipUnchanged_ && !camera && (backBufferAge_ > 0 || EnsureUiTarget(size)))
+    return DrawUiFrame(size, clear);
   if (skipUnchanged_ && !forceRedraw_ && LooksLikeLastFrame(camera, size, clear)) return false;
   uiTargetValid_ = false;
   forceRedraw_ = false;
@@ -140,6 +141,7 @@ bool GlRenderer::DrawFrame() {
   lastSize_ = size;
   drawnClear_ = clear;
   if (skipUnchanged_) drawnUi_ = ui::FrameDrawList();
+  presented_.Record({{{0, 0}, size}});
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.x, size.y);
   glDepthMask(GL_TRUE);

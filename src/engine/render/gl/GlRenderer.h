@@ -14,6 +14,7 @@
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GpuCache.h"
 #include "engine/render/gl/QuadBatch.h"
+#include "engine/ui/DamageHistory.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace eng {
@@ -35,6 +36,7 @@ struct FrameStats {
   int shadowCasters = 0;
   int quadDrawCalls = 0;
   float redrawnShare = 1;  // of the screen drawn again (UI-only window frames draw less)
+  bool uiCopied = false;   // the kept UI picture was copied over the whole window
 };
 
 class GlRenderer : public FrameRenderer {
@@ -49,12 +51,19 @@ class GlRenderer : public FrameRenderer {
   void SetSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
   /// The next frame is drawn whatever it shows (the window's pixels were lost).
   void ForceRedraw() { forceRedraw_ = true; }
+  /// What the window's back buffer holds before the next frame: the frame presented `age` frames
+  /// ago, or 0 when unknown. With an age, UI-only frames draw what changed since then straight
+  /// into the window; without one they go through a kept picture copied over the whole window.
+  void SetBackBufferAge(int age) { backBufferAge_ = age; }
   /// Times a few frames of heavy blended fill at `size` (FrameProbe.cpp); the median frame in
   /// milliseconds. Leaves the framebuffer to be drawn again.
   double ProbeFrameMs(glm::ivec2 size);
   /// The pixels of the framebuffer drawn last, rows top to bottom, alpha 255.
   Image ReadPixels() const;
   const FrameStats& stats() const { return stats_; }
+  /// The UI the window shows after skipped and partly drawn frames: within the look tolerance of
+  /// the last list, but not always equal to it.
+  const std::vector<ui::DrawItem>& shownUi() const { return drawnUi_; }
   /// Side of the square shadow map in texels (0 switches shadows off).
   void SetShadowMapSize(int texels);
   /// Shadow map size, shadow filter taps and fog of a quality level (multisampling belongs to
@@ -96,10 +105,13 @@ class GlRenderer : public FrameRenderer {
   /// Whether this frame would draw what the last one did: no 3D, the same size, clear colour
   /// and UI draw list.
   bool LooksLikeLastFrame(const Camera* camera, glm::ivec2 size, glm::vec4 clear) const;
-  // UI-only window frames (UiFrame.cpp): drawn into a kept target only where the draw list
-  // changed, then copied to the window.
+  // UI-only window frames (UiFrame.cpp): drawn only where the draw list changed, straight into
+  // a window that keeps its pixels, else into a kept target then copied to the window.
   bool EnsureUiTarget(glm::ivec2 size);
   bool DrawUiFrame(glm::ivec2 size, glm::vec4 clear);
+  void RedrawRects(GLuint framebuffer, const std::vector<ui::PixelRect>& rects, glm::ivec2 size,
+                   glm::vec4 clear);
+  void CopyUiTarget(glm::ivec2 size);
   void ReleaseUiTarget();
 
   // 3D (ScenePass.cpp)
@@ -123,7 +135,8 @@ class GlRenderer : public FrameRenderer {
   void UseMeshState();
 
   // UI (UiPass.cpp)
-  void DrawUi(glm::ivec2 size);
+  /// The UI draw list; with a clip, only the items that may touch a pixel inside it.
+  void DrawUi(glm::ivec2 size, const ui::PixelRect* clip = nullptr);
   GLuint FontTexture(Font& font);
 
   struct MeshUniforms {
@@ -174,6 +187,8 @@ class GlRenderer : public FrameRenderer {
   GLuint uiFbo_ = 0, uiTexture_ = 0, uiSampler_ = 0;
   glm::ivec2 uiTargetSize_{0};
   bool uiTargetValid_ = false;  // holds the last frame drawn
+  int backBufferAge_ = 0;
+  ui::DamageHistory presented_;  // what each of the last frames drew into the window
 };
 
 }  // namespace eng::gl

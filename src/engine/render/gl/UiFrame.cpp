@@ -1,6 +1,7 @@
-// UI-only frames of a window: the frame is kept in a target texture, the rectangles where the
-// draw list changed are cleared and drawn again (every item, clipped to them), and the target is
-// copied to the window. A menu whose clouds drift redraws a few small rectangles, not the screen.
+// UI-only frames of a window: the rectangles where the draw list changed are cleared and drawn
+// again (every item, clipped to them), straight into a window whose back buffer keeps its pixels,
+// else into a kept target texture that is then copied to the window. A menu whose clouds drift
+// redraws a few small rectangles, not the screen.
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/gl/GlRenderer.h"
@@ -45,23 +46,47 @@ bool GlRenderer::EnsureUiTarget(glm::ivec2 size) {
 
 bool GlRenderer::DrawUiFrame(glm::ivec2 size, glm::vec4 clear) {
   const std::vector<ui::DrawItem>& items = ui::FrameDrawList();
-  std::vector<ui::PixelRect> rects;
-  if (forceRedraw_ || !uiTargetValid_ || size != lastSize_ || clear != drawnClear_)
-    rects = {{{0, 0}, size}};
-  else
-    rects = ui::DamageBetween(drawnUi_, items, size);
-  if (rects.empty()) return false;
+  // A window that keeps its pixels is drawn into straight; the kept target is not needed then.
+  const bool direct = backBufferAge_ > 0;
+  if (direct && uiFbo_) ReleaseUiTarget();
+  const ui::PixelRect whole{{0, 0}, size};
+  std::vector<ui::PixelRect> changed;
+  if (forceRedraw_ || (!direct && !uiTargetValid_) || size != lastSize_ || clear != drawnClear_) {
+    changed = {whole};
+    drawnUi_ = items;
+  } else {
+    changed = ui::RedrawOver(drawnUi_, items, size);
+  }
+  if (changed.empty()) return false;
+  // The window's buffer may be older than the last frame: what the frames since then drew is
+  // stale in it too.
+  std::vector<ui::PixelRect> rects =
+      direct ? presented_.ToRedraw(backBufferAge_, changed, size) : changed;
+  presented_.Record(direct ? std::move(changed) : std::vector<ui::PixelRect>{whole});
   forceRedraw_ = false;
   stats_ = {};
   quads_.ResetStats();
   lastSize_ = size;
   drawnClear_ = clear;
-  drawnUi_ = items;
   int area = 0;
   for (const ui::PixelRect& r : rects) area += r.area();
   stats_.redrawnShare = static_cast<float>(area) / static_cast<float>(size.x * size.y);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, uiFbo_);
+  RedrawRects(direct ? 0 : uiFbo_, rects, size, clear);
+  if (!direct) {
+    uiTargetValid_ = true;
+    CopyUiTarget(size);
+  }
+  glDepthMask(GL_TRUE);
+  stats_.quadDrawCalls = quads_.drawCalls();
+  if (++frame_ % 300 == 0) cache_.Sweep();
+  CheckError("UI frame");
+  return true;
+}
+
+void GlRenderer::RedrawRects(GLuint framebuffer, const std::vector<ui::PixelRect>& rects,
+                             glm::ivec2 size, glm::vec4 clear) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, size.x, size.y);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
@@ -69,13 +94,14 @@ bool GlRenderer::DrawUiFrame(glm::ivec2 size, glm::vec4 clear) {
   for (const ui::PixelRect& r : rects) {
     glScissor(r.min.x, r.min.y, r.max.x - r.min.x, r.max.y - r.min.y);
     glClear(GL_COLOR_BUFFER_BIT);
-    DrawUi(size);
+    DrawUi(size, &r);
   }
   glDisable(GL_SCISSOR_TEST);
-  uiTargetValid_ = true;
+}
 
-  // The copy: one opaque quad over the window through the flat quad program (a blit cannot
-  // write a multisampled window, and another program would be another shader to build at start).
+// One opaque quad over the window through the flat quad program (a blit cannot write a
+// multisampled window, and another program would be another shader to build at start).
+void GlRenderer::CopyUiTarget(glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
@@ -93,11 +119,7 @@ bool GlRenderer::DrawUiFrame(glm::ivec2 size, glm::vec4 clear) {
   q.kind = QuadKind::Picture;
   quads_.Add(q, uiTexture_, uiSampler_);
   quads_.Flush();
-  glDepthMask(GL_TRUE);
-  stats_.quadDrawCalls = quads_.drawCalls();
-  if (++frame_ % 300 == 0) cache_.Sweep();
-  CheckError("UI frame");
-  return true;
+  stats_.uiCopied = true;
 }
 
 }  // namespace eng::gl

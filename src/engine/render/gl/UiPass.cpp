@@ -5,6 +5,7 @@
 
 #include "engine/render/Font.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/DrawListDamage.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace eng::gl {
@@ -20,6 +21,10 @@ void Corners(glm::vec2 min, glm::vec2 max, float degrees, glm::vec3 out[4]) {
     if (degrees != 0) d = {d.x * cs - d.y * sn, d.x * sn + d.y * cs};
     out[i] = glm::vec3(c + d, 0.0f);
   }
+}
+
+bool Overlap(const ui::PixelRect& a, const ui::PixelRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
 }  // namespace
@@ -41,7 +46,7 @@ GLuint GlRenderer::FontTexture(Font& font) {
   return fontTexture_;
 }
 
-void GlRenderer::DrawUi(glm::ivec2 size) {
+void GlRenderer::DrawUi(glm::ivec2 size, const ui::PixelRect* clip) {
   const auto& items = ui::FrameDrawList();
   if (items.empty()) return;
   glDisable(GL_DEPTH_TEST);
@@ -54,6 +59,8 @@ void GlRenderer::DrawUi(glm::ivec2 size) {
   Font* font = Font::Default();
   for (const ui::DrawItem& item : items) {
     if (item.color.a <= 0) continue;
+    // Outside the clip the item leaves no pixel; the driver need not even see it.
+    if (clip && !Overlap(ui::ItemBounds(item, size), *clip)) continue;
     if (item.kind == ui::DrawItem::Text) {
       if (!font || item.text.empty()) continue;
       // The texture is fetched after the layout so new glyphs are uploaded before drawing.
