@@ -25,31 +25,37 @@ RectTransform& RectTransform::Of(GameObject& obj) {
   return obj.AddComponent<RectTransform>();
 }
 
+// The chain is laid out once before the change; after it only this rectangle is placed again,
+// because a change to its own settings never moves its parent: the result is the one of laying
+// out the whole chain before and after, for a fraction of the work.
+template <class Change>
+void RectTransform::Reframe(Change&& change) {
+  ParentRect parent;
+  const RectChain placed = LayoutRectChain(gameObject(), parent);
+  change();
+  if (placed == RectChain::Child)
+    ApplyParentRect(parent.object, parent.min, parent.size);
+  else if (placed == RectChain::Root)
+    LayoutRectChain(gameObject(), parent);
+}
+
 void RectTransform::SetAnchorMin(Vec2 v) {
-  RefreshNow();
-  anchorMin_ = v;
-  RefreshNow();
+  Reframe([&] { anchorMin_ = v; });
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
-  RefreshNow();
-  anchorMax_ = v;
-  RefreshNow();
+  Reframe([&] { anchorMax_ = v; });
 }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
-  RefreshNow();
-  anchorMin_ = min;
-  anchorMax_ = max;
-  RefreshNow();
+  Reframe([&] {
+    anchorMin_ = min;
+    anchorMax_ = max;
+  });
 }
 void RectTransform::SetPivot(Vec2 v) {
-  RefreshNow();
-  pivot_ = v;
-  RefreshNow();
+  Reframe([&] { pivot_ = v; });
 }
 void RectTransform::SetSizeDelta(Vec2 v) {
-  RefreshNow();
-  sizeDelta_ = v;
-  RefreshNow();
+  Reframe([&] { sizeDelta_ = v; });
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -64,13 +70,16 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
 }
 
 void RectTransform::Set(Vec2 aMin, Vec2 aMax, Vec2 pivot, Vec2 anchored, Vec2 sizeDelta) {
-  RefreshNow();
-  anchorMin_ = aMin;
-  anchorMax_ = aMax;
-  pivot_ = pivot;
-  sizeDelta_ = sizeDelta;
-  RefreshNow();
-  SetAnchoredPosition(anchored);
+  // Placed as it stands, then with the new settings; the anchored position is written against
+  // the new reference point (a further layout of the chain would change nothing).
+  Reframe([&] {
+    anchorMin_ = aMin;
+    anchorMax_ = aMax;
+    pivot_ = pivot;
+    sizeDelta_ = sizeDelta;
+  });
+  Vec3 p = transform().localPosition();
+  transform().SetLocalPosition(Vec3(lastRef_ + anchored, p.z));
 }
 
 Vec2 RectTransform::SizeIn(Vec2 parentSize) const {
@@ -116,8 +125,8 @@ void RectTransform::SetAsCanvasRoot(Vec2 size) {
 }
 
 void RectTransform::RefreshNow() const {
-  UiNode node;
-  LayoutChain(gameObject(), node);
+  ParentRect parent;
+  LayoutRectChain(gameObject(), parent);
 }
 
 std::array<Vec3, 4> RectTransform::GetWorldCorners() const {

@@ -76,7 +76,12 @@ class RectTransform final : public ComponentT<RectTransform> {
   void SetAsCanvasRoot(Vec2 size);
 
  private:
+  /// Lays out the rectangles of the chain down to this one (nothing outside a canvas).
   void RefreshNow() const;
+  /// Runs `change` (of this rectangle's own settings) between a layout of the chain and a
+  /// placing of this rectangle in its parent's, keeping its anchored position.
+  template <class Change>
+  void Reframe(Change&& change);
 
   Vec2 anchorMin_{0.0f};
   Vec2 anchorMax_{1.0f};

@@ -172,6 +172,35 @@ bool LayoutChain(GameObject& obj, UiNode& out) {
   return true;
 }
 
+namespace {
+// The rectangles alone of the chain above `obj` and of `obj` itself, placed as PlaceChild places
+// them: the rect setters need no matrices, selectables or groups.
+void PlaceRectDown(GameObject& obj, const UiNode& root, ParentRect& parent, UiNode& node) {
+  if (&obj == root.object) {
+    node = root;
+    return;
+  }
+  PlaceRectDown(*obj.parent(), root, parent, node);
+  parent = {node.object, node.rectMin, node.rectSize};
+  RectTransform& rt = RectTransform::Of(obj);
+  rt.ApplyParentRect(parent.object, parent.min, parent.size);
+  node.object = &obj;
+  node.rectSize = rt.SizeIn(parent.size);
+  node.rectMin = -rt.pivot() * node.rectSize;
+}
+}  // namespace
+
+RectChain LayoutRectChain(GameObject& obj, ParentRect& parent) {
+  Canvas* canvas = Canvas::RootCanvasOf(obj);
+  if (!canvas) return RectChain::None;
+  UiNode root = TreeNode(canvas->gameObject(), canvas, -1);
+  PlaceRoot(root);
+  if (&obj == root.object) return RectChain::Root;
+  UiNode node;
+  PlaceRectDown(obj, root, parent, node);
+  return RectChain::Child;
+}
+
 const std::vector<UiNode>& UiLayoutCache::Update(LayoutOptions options) {
   if (!built_ || treeVersion_ != TreeVersion()) {
     BuildLayoutTree(nodes_);

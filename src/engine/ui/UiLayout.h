@@ -75,4 +75,16 @@ class UiLayoutCache {
 /// False when `obj` is not under a canvas.
 bool LayoutChain(GameObject& obj, UiNode& out);
 
+/// A parent's local rectangle (min corner and size, relative to its pivot).
+struct ParentRect {
+  const GameObject* object = nullptr;
+  glm::vec2 min{0.0f};
+  glm::vec2 size{0.0f};
+};
+enum class RectChain { None, Root, Child };
+/// LayoutChain's rectangles alone, with the same results on every rect and transform: lays
+/// out the chain from `obj`'s root canvas down to `obj` and, for a child, gives its parent's
+/// rectangle. None: `obj` is not under a canvas (nothing laid out); Root: it is the root canvas.
+RectChain LayoutRectChain(GameObject& obj, ParentRect& parent);
+
 }  // namespace eng::ui
