@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "race/ContentPaths.h"
 
@@ -148,19 +149,58 @@ std::vector<CharacterDef> CharacterRoster::Parse(const std::string& text,
   return roster;
 }
 
+namespace {
+
+// The roster as last parsed, kept for the engine's lifetime: every race load asks for it (the
+// user's runner and the character pages), and the file changes only when it is rewritten.
+struct RosterCache {
+  std::string path;
+  std::filesystem::file_time_type written;
+  std::uintmax_t size = 0;
+  bool valid = false;
+  std::vector<CharacterDef> roster;
+  std::vector<std::string> errors;
+};
+
+bool Stamp(const std::filesystem::path& file, std::filesystem::file_time_type& written,
+           std::uintmax_t& size) {
+  std::error_code ec;
+  written = std::filesystem::last_write_time(file, ec);
+  if (ec) return false;
+  size = std::filesystem::file_size(file, ec);
+  return !ec;
+}
+
+}  // namespace
+
 std::vector<CharacterDef> CharacterRoster::Load() {
   const std::filesystem::path file = std::filesystem::path(ContentDir()) / "characters.json";
-  std::ifstream in(file);
-  std::vector<CharacterDef> roster;
-  if (in) {
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> errors;
-    roster = Parse(text.str(), errors);
-    for (const std::string& e : errors) eng::Log::Error("characters.json: {}", e);
-  } else {
-    eng::Log::Error("characters.json: cannot read {}", file.string());
+  RosterCache& cache = eng::EngineContext::Current().Get<RosterCache>();
+  std::filesystem::file_time_type written;
+  std::uintmax_t size = 0;
+  const bool stamped = Stamp(file, written, size);
+  const bool fresh = stamped && cache.valid && cache.path == file.string() &&
+                     cache.written == written && cache.size == size;
+  if (!fresh) {
+    // An unreadable file is never kept: its error line comes from a fresh read each time.
+    std::ifstream in(file);
+    cache.roster.clear();
+    cache.errors.clear();
+    cache.valid = false;
+    if (!in) {
+      eng::Log::Error("characters.json: cannot read {}", file.string());
+    } else {
+      std::stringstream text;
+      text << in.rdbuf();
+      cache.roster = Parse(text.str(), cache.errors);
+      cache.path = file.string();
+      cache.written = written;
+      cache.size = size;
+      cache.valid = stamped;
+    }
   }
+  for (const std::string& e : cache.errors) eng::Log::Error("characters.json: {}", e);
+  std::vector<CharacterDef> roster = cache.roster;
   if (roster.empty()) {
     CharacterDef fallback;
     fallback.name = "DASH";

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "race/FishesHandler.h"
 #include "race/GameManager.h"
+#include "scenes/BuiltOnFirstShow.h"
 #include "scenes/CharacterPages.h"
 #include "scenes/CharacterPortrait.h"
 #include "scenes/PageParts.h"
@@ -229,7 +230,8 @@ class CharacterFrameExits : public eng::ComponentT<CharacterFrameExits> {
   }
 };
 
-// Switches its pages on and off again when its own object is created with the scene.
+// Switches its pages on and off again when its own object is created with the scene. That is
+// no showing: contents built on first show stay unbuilt.
 class CreatePagesWithScene : public eng::ComponentT<CreatePagesWithScene> {
  public:
   std::vector<eng::Ref<GameObject>> pages;
@@ -237,8 +239,11 @@ class CreatePagesWithScene : public eng::ComponentT<CreatePagesWithScene> {
     const bool paused = BaseGame::GameManager::isPause;
     for (auto& page : pages) {
       if (!page || page->activeSelf()) continue;
+      const auto lazy = page->GetComponentsInChildren<BuiltOnFirstShow>(true);
+      for (BuiltOnFirstShow* part : lazy) part->held = true;
       page->SetActive(true);
       page->SetActive(false);
+      for (BuiltOnFirstShow* part : lazy) part->held = false;
     }
     BaseGame::GameManager::isPause = paused;
   }

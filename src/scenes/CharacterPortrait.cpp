@@ -7,6 +7,7 @@
 
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "scenes/BuiltOnFirstShow.h"
 #include "scenes/CharacterModel.h"
 #include "ui/PageBuilder.h"
 
@@ -50,14 +51,9 @@ eng::SpriteRef SpriteFor(PrimitiveType shape) {
   }
 }
 
-}  // namespace
-
-GameObject& BuildPortrait(GameObject& parent, const race::CharacterDef& def, glm::vec2 pos,
-                          float height) {
-  GameObject& portrait = GameObject::Create("Portrait", &parent);
-  PB::Place(portrait, {0.5f, 0.5f}, pos, {height * 0.8f, height});
-  auto& turn = portrait.AddComponent<PortraitTurn>();
-  turn.SetEnabled(false);
+// The pieces, laid out facing the viewer; `turn` learns each one to pose it.
+void BuildPieces(GameObject& portrait, const race::CharacterDef& def, float height,
+                 PortraitTurn& turn) {
   const float px = height / kModelSpan;
   std::vector<ModelPiece> pieces = ModelPieces(def);
   std::stable_sort(pieces.begin(), pieces.end(), [](const ModelPiece& a, const ModelPiece& b) {
@@ -84,6 +80,21 @@ GameObject& BuildPortrait(GameObject& parent, const race::CharacterDef& def, glm
     if (roll != 0) image.transform().SetLocalEulerAngles({0, 0, roll});
     turn.pieces.push_back({&image.transform(), centre, size, extent.z * 2.0f * px});
   }
+}
+
+}  // namespace
+
+GameObject& BuildPortrait(GameObject& parent, const race::CharacterDef& def, glm::vec2 pos,
+                          float height) {
+  GameObject& portrait = GameObject::Create("Portrait", &parent);
+  PB::Place(portrait, {0.5f, 0.5f}, pos, {height * 0.8f, height});
+  auto& turn = portrait.AddComponent<PortraitTurn>();
+  turn.SetEnabled(false);
+  // Forty-odd portraits wait on the character and store pages: each is drawn from its pieces
+  // only when first shown.
+  portrait.AddComponent<BuiltOnFirstShow>().build = [def, height](GameObject& obj) {
+    if (auto* turn = obj.GetComponent<PortraitTurn>()) BuildPieces(obj, def, height, *turn);
+  };
   return portrait;
 }
 

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "race/CharacterRoster.h"
 #include "race/ContentPaths.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -66,4 +69,28 @@ TEST(CharacterRoster, AMissingFileStillGivesTheRaceOneRunner) {
   const auto roster = race::CharacterRoster::Load();
   race::SetContentDir("");
   ASSERT_EQ(roster.size(), 1u);
+}
+
+// Every race load asks for the roster: it is parsed again only when the file was rewritten, and
+// an unreadable file is reported on every ask.
+TEST(CharacterRoster, TheFileIsReadAgainOnlyWhenItChanges) {
+  test::TempDir dir("pd_roster_");
+  race::SetContentDir(dir.str());
+  const auto write = [&](const char* names) {
+    std::ofstream(dir.path / "characters.json") << names;
+  };
+  write(R"({"characters": [{"name": "ONE"}, {"name": "TWO"}]})");
+  ASSERT_EQ(race::CharacterRoster::Load().size(), 2u);
+  EXPECT_EQ(race::CharacterRoster::Load().at(1).name, "TWO");
+
+  write(R"({"characters": [{"name": "ONE"}, {"name": "TWO"}, {"name": "THREE"}]})");
+  const auto grown = race::CharacterRoster::Load();
+  ASSERT_EQ(grown.size(), 3u);
+  EXPECT_EQ(grown[2].name, "THREE");
+
+  std::filesystem::remove(dir.path / "characters.json");
+  EXPECT_EQ(race::CharacterRoster::Load().at(0).name, "DASH");
+  write(R"({"characters": [{"name": "BACK"}]})");
+  EXPECT_EQ(race::CharacterRoster::Load().at(0).name, "BACK");
+  race::SetContentDir("");
 }

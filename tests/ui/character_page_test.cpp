@@ -14,8 +14,11 @@
 #include "progress/CharacterUnlocks.h"
 #include "progress/PreferenceFlags.h"
 #include "progress/StoreManager.h"
+#include "race/CharacterRoster.h"
 #include "race/FishesHandler.h"
 #include "race/PlayerSelection.h"
+#include "scenes/CharacterModel.h"
+#include "scenes/CharacterPortrait.h"
 #include "services/ads/AdManager.h"
 #include "ui/UiHandler.h"
 #include "ui/UpgradeHandler.h"
@@ -279,4 +282,50 @@ TEST_F(CharacterPageTest, TheHudButtonOpensThePageOnlyWhileTheRaceRunsAndClosing
   EXPECT_TRUE(BaseGame::GameManager::gameActive);
   EXPECT_FALSE(BaseGame::GameManager::isPause);
   EXPECT_TRUE(PageOpen(0));
+}
+
+namespace {
+
+std::size_t BuiltPieces(const eng::GameObject& portrait) {
+  auto* turn = portrait.GetComponent<scenes::PortraitTurn>();
+  EXPECT_NE(turn, nullptr);
+  EXPECT_EQ(turn ? turn->pieces.size() : 0u, portrait.children().size());
+  return portrait.children().size();
+}
+
+}  // namespace
+
+// A race load builds none of the pages' portraits; a page draws its portraits, every piece of
+// the character, the first time it shows them, and the store's wait for the store.
+TEST_F(CharacterPageTest, PortraitsAreDrawnWhenTheirPageFirstShowsThem) {
+  StartRace(3);
+  Frame();
+  auto* ui = BaseGame::UiHandler::Instance.Get();
+  const auto portraits = [ui](int page) {
+    return ui->pages[page]->GetComponentsInChildren<scenes::PortraitTurn>(true);
+  };
+  ASSERT_EQ(portraits(3).size(), 28u) << "the showcase's and the row's";
+  ASSERT_EQ(portraits(6).size(), 14u);
+  for (int page : {3, 6})
+    for (auto* turn : portraits(page)) EXPECT_EQ(BuiltPieces(turn->gameObject()), 0u);
+
+  UpgradeHandler& page = Page();
+  const std::vector<race::CharacterDef> roster = race::CharacterRoster::Load();
+  for (std::size_t i = 0; i < page.upgrades.size(); ++i) {
+    SCOPED_TRACE(roster[i].name);
+    EXPECT_EQ(BuiltPieces(*page.upgrades[i]->FindChild("Portrait")),
+              scenes::ModelPieces(roster[i]).size());
+  }
+  for (auto* turn : portraits(6)) EXPECT_EQ(BuiltPieces(turn->gameObject()), 0u);
+
+  ui->OpenStore(3);
+  Frame();
+  Frame();
+  ASSERT_TRUE(PageOpen(6));
+  for (std::size_t i = 0; i < page._chars->fishes.size(); ++i) {
+    const eng::GameObject& model = *page._chars->fishes[i];
+    EXPECT_EQ(BuiltPieces(model),
+              model.activeInHierarchy() ? scenes::ModelPieces(roster[i]).size() : 0u)
+        << "model " << i;
+  }
 }
