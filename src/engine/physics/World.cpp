@@ -138,6 +138,8 @@ World::World()
   dynamics_->setForceUpdateAllAabbs(false);
   pairFilter_ = std::make_unique<NoStaticPairs>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
+  runs_.reserve(256);
+  samples_.reserve(512);
   current_.reserve(256);
   previous_.reserve(256);
   events_.reserve(64);
@@ -223,6 +225,7 @@ void World::AddBody(Rigidbody& rb) {
   rb.record_.set(rec.get());
   BodyRecord& b = *rec;
   bodies_.push_back(std::move(rec));
+  movingLayersKnown_ = false;
   dynamics_->addRigidBody(
       b.body.get(), static_cast<int>(BodyGroup(b)),
       static_cast<int>(GlobalSettings().collisionMask[rb.gameObject().layer()]));
@@ -257,6 +260,7 @@ void World::RemoveBody(Rigidbody& rb) {
   };
   for (ColliderRecord* cr : rec->children) park(cr);
   for (ColliderRecord* cr : rec->triggers) park(cr);
+  movingLayersKnown_ = false;
   dynamics_->removeRigidBody(rec->body.get());
   rb.record_.set(nullptr);
   std::size_t slot = rec->slot;
@@ -321,7 +325,7 @@ bool World::RebuildShape(ColliderRecord& rec) {
   rec.shape = MakeShape(key);
   if (rec.object) {
     rec.object->setCollisionShape(rec.shape.get());
-    dynamics_->updateSingleAabb(rec.object.get());
+    UpdateAabb(*rec.object);
     // Cached narrow-phase algorithms belong to the old shape.
     if (auto* proxy = rec.object->getBroadphaseHandle())
       broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
@@ -352,6 +356,7 @@ void World::AddOwnObject(ColliderRecord& rec, const btTransform& pose) {
     o.forceActivationState(ISLAND_SLEEPING);
   }
   rec.layer = rec.collider->gameObject().layer();
+  movingLayersKnown_ = false;
   dynamics_->addCollisionObject(&o, static_cast<int>(1u << rec.layer),
                                 static_cast<int>(GlobalSettings().collisionMask[rec.layer]));
   NoteProxyAdded();
@@ -364,6 +369,7 @@ void World::AddOwnObject(ColliderRecord& rec, const btTransform& pose) {
 
 void World::RemoveOwnObject(ColliderRecord& rec) {
   if (!rec.object) return;
+  movingLayersKnown_ = false;
   dynamics_->removeCollisionObject(rec.object.get());
   rec.object.reset();
 }
@@ -399,6 +405,7 @@ void World::RefreshFilter(btCollisionObject& obj, std::uint32_t group, std::uint
       static_cast<std::uint32_t>(proxy->m_collisionFilterMask) == mask)
     return;
   // Existing broadphase pairs are not re-filtered, so the object re-enters the world.
+  movingLayersKnown_ = false;
   if (auto* rb = btRigidBody::upcast(&obj)) {
     dynamics_->removeRigidBody(rb);
     dynamics_->addRigidBody(rb, static_cast<int>(group), static_cast<int>(mask));
@@ -458,7 +465,7 @@ void World::RefreshBody(BodyRecord& b) {
   for (int layer = 0; layer < 32; ++layer)
     if (group & (1u << layer)) mask |= GlobalSettings().collisionMask[layer];
   RefreshFilter(body, group, mask);
-  dynamics_->updateSingleAabb(&body);
+  UpdateAabb(body);
   if (!rb.isKinematic()) body.activate(true);
 }
 
@@ -576,7 +583,7 @@ void World::SyncBody(BodyRecord& b) {
       // Moved by script (itself or an ancestor): teleport, keeping the velocity.
       body.setInterpolationWorldTransform(pose);
       body.activate(true);
-      dynamics_->updateSingleAabb(&body);
+      UpdateAabb(body);
     }
     Vec3 scale = go.transform().lossyScale();
     if (scale != b.scale) {
@@ -638,11 +645,17 @@ void World::SyncColliderObject(ColliderRecord& rec) {
   btTransform pose = PoseOf(obj.transform()) * CentreOffset(rec);
   rec.object->setWorldTransform(pose);
   rec.object->setInterpolationWorldTransform(pose);
-  dynamics_->updateSingleAabb(rec.object.get());
+  UpdateAabb(*rec.object);
   rec.object->getCollisionShape()->getAabb(pose, newMin, newMax);
   oldMin.setMin(newMin);
   oldMax.setMax(newMax);
   WakeBodiesNear(oldMin, oldMax);
+}
+
+void World::UpdateAabb(btCollisionObject& obj) {
+  // Even an unchanged box moves a resting object back into the broadphase's moving set.
+  movingLayersKnown_ = false;
+  dynamics_->updateSingleAabb(&obj);
 }
 
 void World::WakeBodiesNear(const btVector3& min, const btVector3& max) {
@@ -696,6 +709,7 @@ void World::Step(float dt) {
   SyncTransforms();
   for (auto& b : bodies_) b->velocityBeforeStep = b->body->getLinearVelocity();
   dynamics_->stepSimulation(dt, 0, dt);
+  movingLayersKnown_ = false;
   WriteBack();
   CollectPairs();
   DiffPairs();

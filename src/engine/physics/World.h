@@ -81,16 +81,33 @@ struct Settings {
 };
 Settings& GlobalSettings();
 
-/// One touching pair of colliders found in a step (a has the lower id).
+/// A contact point as read from a manifold, with the normal turned towards the pair's `a`.
+struct ContactSample {
+  btVector3 pointOnB;
+  btVector3 normalTowardA;
+  float distance = 0;
+};
+
+/// The points one manifold run gave a pair (consecutive points of the same pair), as collected.
+struct PairRun {
+  std::uint64_t key = 0;
+  ColliderRecord* a = nullptr;
+  ColliderRecord* b = nullptr;
+  bool trigger = false;
+  std::uint8_t pointCount = 0;
+  std::uint32_t firstPoint = 0;  // into the step's samples
+};
+
+/// One touching pair of colliders found in a step (a has the lower id). Its points are the runs
+/// [firstRun, endRun) of the step that found it, so they can be read only in that step: the
+/// pairs kept for the next step's comparison use their keys and colliders alone.
 struct PairEntry {
   std::uint64_t key = 0;
   ColliderRecord* a = nullptr;
   ColliderRecord* b = nullptr;
   bool trigger = false;
-  int contactCount = 0;
-  btVector3 pointOnB[Collision::kMaxContacts];
-  btVector3 normalTowardA[Collision::kMaxContacts];
-  float distance[Collision::kMaxContacts] = {};
+  std::uint32_t firstRun = 0;
+  std::uint32_t endRun = 0;
 };
 
 enum class EventKind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
@@ -140,6 +157,10 @@ class World {
   static constexpr int kMaxSharedRays = 4;
   void RaycastShared(const Vec3& origin, const Vec3& dir, RayQuery* queries,
                      const bool* hitTriggers, int count);
+  /// Walks the broadphase with a ray as Bullet's own ray test does, in the same order; the tree of
+  /// objects that moved lately is skipped when none of them is on a layer in `layers`.
+  void WalkRay(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& walk,
+               std::uint32_t layers);
   int RaycastAll(const Vec3& origin, const Vec3& dir, float maxDistance,
                  std::vector<RaycastHit>& out, int mask, bool hitTriggers);
   void OverlapSphere(const Vec3& centre, float radius, int mask, bool hitTriggers,
@@ -177,6 +198,8 @@ class World {
   void SyncBody(BodyRecord& body);
   void SyncColliderObject(ColliderRecord& rec);
   void UpdateLayers(ColliderRecord& rec);
+  void UpdateAabb(btCollisionObject& obj);
+  std::uint32_t MovingLayers();
   void WriteBack();
   void WakeBodiesNear(const btVector3& min, const btVector3& max);
 
@@ -202,10 +225,21 @@ class World {
   std::vector<ColliderRecord*> rebinds_;
   std::uint32_t nextId_ = 1;
 
+  // Pairs are collected as small runs with their points aside, so sorting and comparing them
+  // each step moves a few bytes per pair whatever their contacts.
+  std::vector<PairRun> runs_;
+  std::vector<ContactSample> samples_;
   std::vector<PairEntry> current_, previous_;
   std::vector<Event> events_;
   std::vector<Event> dispatching_;
   std::vector<ColliderRecord*> scratch_;
+
+  // The layers of the objects in the broadphase's tree of lately moved objects (every runner,
+  // a handful of props), so a ray for fixed geometry need not walk it. Bullet moves objects
+  // between its trees when boxes are updated, objects added or removed, and in a step.
+  std::uint32_t movingLayers_ = 0;
+  bool movingLayersKnown_ = false;
+  btAlignedObjectArray<const btDbvtNode*> rayStack_;
 };
 
 /// The world of the live PhysicsSystem, or null.

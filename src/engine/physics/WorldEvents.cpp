@@ -12,25 +12,20 @@ namespace {
 
 // Contact points this far apart still count as touching, so resting bodies do not flicker.
 constexpr float kContactSlop = 0.02f;
+constexpr int kMaxPoints = static_cast<int>(Collision::kMaxContacts);
 
 bool IsDynamic(const BodyRecord* b) { return b && !b->kinematic; }
 
 bool LayersCollide(int a, int b) { return (GlobalSettings().collisionMask[a] >> b) & 1u; }
 
-bool SameKey(const PairEntry& x, const PairEntry& y) {
+template <class X, class Y>
+bool SameKey(const X& x, const Y& y) {
   return x.key == y.key && x.trigger == y.trigger;
 }
 
-bool KeyLess(const PairEntry& x, const PairEntry& y) {
+template <class X, class Y>
+bool KeyLess(const X& x, const Y& y) {
   return x.key != y.key ? x.key < y.key : x.trigger < y.trigger;
-}
-
-void AddPoint(PairEntry& e, const btVector3& point, const btVector3& normalTowardA, float dist) {
-  if (e.contactCount >= static_cast<int>(Collision::kMaxContacts)) return;
-  e.pointOnB[e.contactCount] = point;
-  e.normalTowardA[e.contactCount] = normalTowardA;
-  e.distance[e.contactCount] = dist;
-  ++e.contactCount;
 }
 
 template <class Fn>
@@ -45,7 +40,8 @@ void ForEachActiveComponent(GameObject& obj, Fn fn) {
 }  // namespace
 
 void World::CollectPairs() {
-  current_.clear();
+  runs_.clear();
+  samples_.clear();
   const int manifolds = dispatcher_->getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* man = dispatcher_->getManifoldByIndexInternal(m);
@@ -67,33 +63,40 @@ void World::CollectPairs() {
       ColliderRecord* a = swap ? r1 : r0;
       ColliderRecord* b = swap ? r0 : r1;
       std::uint64_t key = (static_cast<std::uint64_t>(a->id) << 32) | b->id;
-      // Points of one manifold usually share a pair: extend the last entry when it matches.
-      if (current_.empty() || current_.back().key != key || current_.back().trigger != trigger) {
-        current_.emplace_back();
-        current_.back().key = key;
-        current_.back().a = a;
-        current_.back().b = b;
-        current_.back().trigger = trigger;
+      // Points of one manifold usually share a pair: extend the last run when it matches.
+      if (runs_.empty() || runs_.back().key != key || runs_.back().trigger != trigger) {
+        PairRun& run = runs_.emplace_back();
+        run.key = key;
+        run.a = a;
+        run.b = b;
+        run.trigger = trigger;
+        run.firstPoint = static_cast<std::uint32_t>(samples_.size());
       }
+      PairRun& run = runs_.back();
+      if (run.pointCount >= kMaxPoints) continue;
+      ++run.pointCount;
       // Bullet's normal points from body 1 towards body 0.
-      btVector3 n = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-      AddPoint(current_.back(), pt.getPositionWorldOnB(), n, pt.getDistance());
+      samples_.push_back(ContactSample{pt.getPositionWorldOnB(),
+                                       swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB,
+                                       pt.getDistance()});
     }
   }
-  std::sort(current_.begin(), current_.end(), KeyLess);
-  // Merge entries of the same pair (several manifolds, or compound parts).
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < current_.size(); ++i) {
-    if (out > 0 && SameKey(current_[out - 1], current_[i])) {
-      for (int p = 0; p < current_[i].contactCount; ++p)
-        AddPoint(current_[out - 1], current_[i].pointOnB[p], current_[i].normalTowardA[p],
-                 current_[i].distance[p]);
-    } else {
-      if (out != i) current_[out] = current_[i];
-      ++out;
+  std::sort(runs_.begin(), runs_.end(), KeyLess<PairRun, PairRun>);
+  // One entry per pair over its runs (several manifolds, or compound parts).
+  current_.clear();
+  for (std::size_t i = 0; i < runs_.size(); ++i) {
+    if (!current_.empty() && SameKey(current_.back(), runs_[i])) {
+      current_.back().endRun = static_cast<std::uint32_t>(i + 1);
+      continue;
     }
+    PairEntry& e = current_.emplace_back();
+    e.key = runs_[i].key;
+    e.a = runs_[i].a;
+    e.b = runs_[i].b;
+    e.trigger = runs_[i].trigger;
+    e.firstRun = static_cast<std::uint32_t>(i);
+    e.endRun = static_cast<std::uint32_t>(i + 1);
   }
-  current_.resize(out);
 }
 
 void World::DiffPairs() {
@@ -142,11 +145,16 @@ void World::QueueEvent(EventKind kind, const PairEntry& pair) {
   e.contactCount = 0;
   e.velA = e.velB = Vec3(0.0f);
   if (kind != EventKind::CollisionEnter) return;
-  e.contactCount = pair.contactCount;
-  for (int p = 0; p < pair.contactCount; ++p) {
-    e.point[p] = ToVec(pair.pointOnB[p]);
-    e.normalTowardA[p] = ToVec(pair.normalTowardA[p]);
-    e.distance[p] = pair.distance[p];
+  // A pair begins only in the step that found it, so its runs are this step's.
+  for (std::uint32_t r = pair.firstRun; r < pair.endRun; ++r) {
+    const PairRun& run = runs_[r];
+    for (int p = 0; p < run.pointCount && e.contactCount < kMaxPoints; ++p) {
+      const ContactSample& s = samples_[run.firstPoint + p];
+      e.point[e.contactCount] = ToVec(s.pointOnB);
+      e.normalTowardA[e.contactCount] = ToVec(s.normalTowardA);
+      e.distance[e.contactCount] = s.distance;
+      ++e.contactCount;
+    }
   }
   if (pair.a->body) e.velA = ToVec(pair.a->body->velocityBeforeStep);
   if (pair.b->body) e.velB = ToVec(pair.b->body->velocityBeforeStep);

@@ -71,13 +71,14 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
   }
 };
 
-// Several rays from one origin along one direction: the broadphase is walked once with the
-// longest, and each ray tests the objects met with its own end point, in the order a search of
-// its own would meet them (the walk is the same; a shorter ray's walk only prunes more).
+// Rays from one origin along one direction, walked through the broadphase as Bullet's own ray
+// test walks it. With several, the walk is made once with the longest, and each ray tests the
+// objects met with its own end point, in the order a search of its own would meet them (the walk
+// is the same; a shorter ray's walk only prunes more).
 struct SharedRay : btBroadphaseRayCallback {
   btTransform from;
   btTransform to[World::kMaxSharedRays];
-  ClosestRay* rays[World::kMaxSharedRays] = {};
+  btCollisionWorld::RayResultCallback* rays[World::kMaxSharedRays] = {};
   int count = 0;
 
   // As Bullet's own single-ray callback sets up its walk.
@@ -93,13 +94,33 @@ struct SharedRay : btBroadphaseRayCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
     for (int i = 0; i < count; ++i) {
-      ClosestRay& ray = *rays[i];
+      btCollisionWorld::RayResultCallback& ray = *rays[i];
       if (ray.m_closestHitFraction == btScalar(0)) continue;
       if (!ray.needsCollision(obj->getBroadphaseHandle())) continue;
       btCollisionWorld::rayTestSingle(from, to[i], obj, obj->getCollisionShape(),
                                       obj->getWorldTransform(), ray);
     }
     return true;
+  }
+  /// One ray of its own from `start` to `end`.
+  void Single(const btVector3& start, const btVector3& end,
+              btCollisionWorld::RayResultCallback& ray) {
+    from.setIdentity();
+    from.setOrigin(start);
+    to[0].setIdentity();
+    to[0].setOrigin(end);
+    rays[0] = &ray;
+    count = 1;
+    Aim(start, end);
+  }
+};
+
+// Hands the leaves of one broadphase tree to a ray walk.
+struct LeavesToRay : btDbvt::ICollide {
+  btBroadphaseRayCallback* walk;
+  explicit LeavesToRay(btBroadphaseRayCallback& w) : walk(&w) {}
+  void Process(const btDbvtNode* leaf) override {
+    walk->process(static_cast<const btBroadphaseProxy*>(leaf->data));
   }
 };
 
@@ -143,6 +164,38 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+std::uint32_t World::MovingLayers() {
+  if (movingLayersKnown_) return movingLayers_;
+  struct Union : btDbvt::ICollide {
+    std::uint32_t layers = 0;
+    void Process(const btDbvtNode* leaf) override {
+      layers |= static_cast<std::uint32_t>(
+          static_cast<const btBroadphaseProxy*>(leaf->data)->m_collisionFilterGroup);
+    }
+  } all;
+  const btDbvt& moving = static_cast<btDbvtBroadphase&>(*broadphase_).m_sets[0];
+  if (moving.m_root) btDbvt::enumLeaves(moving.m_root, all);
+  movingLayers_ = all.layers;
+  movingLayersKnown_ = true;
+  return movingLayers_;
+}
+
+void World::WalkRay(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& walk,
+                    std::uint32_t layers) {
+  auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
+  if (layers & MovingLayers()) {
+    tree.rayTest(from, to, walk);
+    return;
+  }
+  // Nothing in the moving tree can pass the ray's layer filter: the fixed tree alone, walked as
+  // the broadphase walks it after the moving one, meets the same candidates in the same order.
+  LeavesToRay leaves(walk);
+  const btDbvt& fixed = tree.m_sets[1];
+  fixed.rayTestInternal(fixed.m_root, from, to, walk.m_rayDirectionInverse, walk.m_signs,
+                        walk.m_lambda_max, btVector3(0, 0, 0), btVector3(0, 0, 0), rayStack_,
+                        leaves);
+}
+
 bool World::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit* hit,
                     int mask, bool hitTriggers) {
   float len = glm::length(dir);
@@ -151,7 +204,9 @@ bool World::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, Rayc
   float reach = std::min(maxDistance, kLongestRay);
   btVector3 from = ToBt(origin), to = ToBt(origin + d * reach);
   ClosestRay cb(RayFilter{this, static_cast<std::uint32_t>(mask), hitTriggers});
-  dynamics_->rayTest(from, to, cb);
+  SharedRay walk;
+  walk.Single(from, to, cb);
+  WalkRay(from, to, walk, static_cast<std::uint32_t>(mask));
   if (!cb.best) return false;
   if (hit) *hit = MakeHit(*cb.best, cb.normal, origin, d, cb.m_closestHitFraction * reach);
   return true;
@@ -168,8 +223,10 @@ void World::RaycastShared(const Vec3& origin, const Vec3& dir, RayQuery* queries
   walk.from.setIdentity();
   walk.from.setOrigin(ToBt(origin));
   int longest = -1;
+  std::uint32_t layers = 0;
   for (int i = 0; i < count && i < kMaxSharedRays; ++i) {
     if (!(queries[i].maxDistance > 0)) continue;
+    layers |= static_cast<std::uint32_t>(queries[i].layerMask);
     const int k = walk.count++;
     reach[k] = std::min(queries[i].maxDistance, kLongestRay);
     rays[k].emplace(
@@ -182,7 +239,7 @@ void World::RaycastShared(const Vec3& origin, const Vec3& dir, RayQuery* queries
   if (longest < 0) return;
   const btVector3 end = walk.to[longest].getOrigin();
   walk.Aim(walk.from.getOrigin(), end);
-  dynamics_->getBroadphase()->rayTest(walk.from.getOrigin(), end, walk);
+  WalkRay(walk.from.getOrigin(), end, walk, layers);
   for (int i = 0, k = 0; i < count && i < kMaxSharedRays; ++i) {
     if (!(queries[i].maxDistance > 0)) continue;
     const ClosestRay& ray = *rays[k];
@@ -203,7 +260,10 @@ int World::RaycastAll(const Vec3& origin, const Vec3& dir, float maxDistance,
   Vec3 d = dir / len;
   float reach = std::min(maxDistance, kLongestRay);
   AllRay cb(RayFilter{this, static_cast<std::uint32_t>(mask), hitTriggers}, &out, origin, d, reach);
-  dynamics_->rayTest(ToBt(origin), ToBt(origin + d * reach), cb);
+  const btVector3 from = ToBt(origin), to = ToBt(origin + d * reach);
+  SharedRay walk;
+  walk.Single(from, to, cb);
+  WalkRay(from, to, walk, static_cast<std::uint32_t>(mask));
   std::sort(out.begin(), out.end(),
             [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return static_cast<int>(out.size());

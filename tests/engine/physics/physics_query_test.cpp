@@ -1,5 +1,7 @@
 // Raycasts: layer masks, the trigger setting, rays starting inside a collider, per-collider
 // layers of a compound body, and every hit in order.
+#include <functional>
+
 #include "physics_test_util.h"
 
 namespace physics_test {
@@ -146,6 +148,67 @@ TEST_F(Queries, ASharedCastFindsWhatEachRayFindsAlone) {
       EXPECT_GT(found, 0);  // every probe but the one far off meets something
     }
   }
+}
+
+// Rays for level geometry skip the runners' part of the broadphase once the level has settled;
+// whatever moved or arrived since must still be found, and ties between touching tiles must go
+// the way a search over everything goes.
+TEST_F(Queries, RaysForFixedLayersFindWhatJustChanged) {
+  Box("Floor", Vec3(0, -0.5f, 0), Vec3(40, 1, 40), 8);
+  Box("Tile", Vec3(6, -0.12f, 0), Vec3(3, 0.24f, 4), 8);
+  Box("TileMass", Vec3(6, -1, 0), Vec3(3, 2, 4), 8);
+  auto& plank = Box("Plank", Vec3(15, 1, 15), Vec3(1, 1, 1), 8);
+  auto& sign = Box("Sign", Vec3(-3, 1, 0), Vec3(1, 1, 1), 12);
+  auto& wall = Box("Wall", Vec3(3, 1, -3), Vec3(1, 1, 1), 8);
+  CapsuleBody("Runner", Vec3(0, 1.5f, -6), 9);
+  const int path = Physics::LayerMask(8);
+  struct Case {
+    const char* name;
+    Vec3 at;  // where the ray comes down after the change
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"Crate", Vec3(3, 5, 3), [] { Box("Crate", Vec3(3, 1, 3), Vec3(1, 1, 1), 8); }},
+      {"Plank", Vec3(-3, 5, 3),
+       [&] {
+         plank.transform().SetPosition(Vec3(-3, 1, 3));
+         Physics::SyncTransforms();
+       }},
+      {"Sign", Vec3(-3, 5, 0),
+       [&] {
+         sign.SetLayer(8);
+         Physics::SyncTransforms();
+       }},
+      {"Floor", Vec3(3, 5, -3), [&] { wall.SetActive(false); }},
+      {"Wall", Vec3(3, 5, -3), [&] { wall.SetActive(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Steps(3);  // everything at rest has left the broadphase's tree of moving objects
+    EXPECT_TRUE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10.0f, path));
+    c.change();
+    eng::RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(c.at, Vec3(0, -1, 0), 10.0f, hit, path));
+    EXPECT_EQ(hit.gameObject->Name(), c.name);
+    auto all = Physics::RaycastAll(c.at, Vec3(0, -1, 0), 10.0f, path);
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all[0].gameObject->Name(), c.name);
+    eng::RayQuery shared[1];
+    shared[0].maxDistance = 10.0f;
+    shared[0].layerMask = path;
+    Physics::RaycastShared(c.at, Vec3(0, -1, 0), shared, 1);
+    ASSERT_TRUE(shared[0].found);
+    EXPECT_EQ(shared[0].hit.collider, hit.collider);
+  }
+  // Tile and TileMass share their top face: the first met wins, as in a search that also has to
+  // look at the runner's layer.
+  Steps(3);
+  eng::RaycastHit fixedOnly, everything;
+  ASSERT_TRUE(Physics::Raycast(Vec3(6, 1, 0), Vec3(0, -1, 0), 2.5f, fixedOnly, path));
+  ASSERT_TRUE(Physics::Raycast(Vec3(6, 1, 0), Vec3(0, -1, 0), 2.5f, everything,
+                               path | Physics::LayerMask(9)));
+  EXPECT_EQ(fixedOnly.collider, everything.collider);
+  EXPECT_EQ(fixedOnly.distance, everything.distance);
 }
 
 }  // namespace
