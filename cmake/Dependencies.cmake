@@ -4,7 +4,6 @@
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(SDL2_image CONFIG REQUIRED)  # the publisher server tool's JPEG writer only
-find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(Bullet REQUIRED)            # module mode: the config file Debian ships is broken
 find_package(SQLite3 REQUIRED)
 find_package(JPEG REQUIRED)             # JPEG decoding with its own header pass and memory cap
@@ -22,7 +21,8 @@ pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2 egl)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # PNG pictures and screenshots: stb_image and stb_image_write (libstb-dev), header-only, compiled
 # into the engine with PNG alone (src/engine/render/StbImage.cpp). SDL2_image's codecs pulled six
-# more shared libraries into every start.
+# more shared libraries into every start. OGG sounds through stb_vorbis the same way
+# (src/engine/audio/StbVorbis.cpp); SDL2_mixer's codecs cost fourteen libraries.
 find_path(STB_INCLUDE_DIR stb/stb_image.h REQUIRED)
 # Local HTTP servers of the tests and the publisher server tool (never linked into the game).
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
@@ -33,7 +33,7 @@ target_include_directories(pd_deps_engine SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS
 target_link_libraries(pd_deps_engine INTERFACE
   ${BULLET_LIBRARIES} SQLite::SQLite3 JPEG::JPEG ${CMAKE_DL_LIBS} nlohmann_json::nlohmann_json pugixml::pugixml
   glm::glm spdlog::spdlog Threads::Threads
-  SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer
+  SDL2::SDL2 SDL2_ttf::SDL2_ttf
   PkgConfig::GLES PkgConfig::FONTCONFIG)
 target_compile_definitions(pd_deps_engine INTERFACE GLM_ENABLE_EXPERIMENTAL GLM_FORCE_SILENT_WARNINGS)
 

@@ -88,6 +88,8 @@ void InstallEngineSystems(eng::Engine& engine, const RunOptions& options) {
   engine.AddSystem<eng::ui::UiSystem>();
   eng::AudioSettings audio;
   if (Headless(options)) audio.backend = eng::AudioBackendKind::Null;
+  // The window opens the device once its first frame is up (see RunWindowed).
+  audio.openLater = true;
   engine.AddSystem<eng::AudioSystem>(audio);
   // Headless runs draw nothing; the window attaches its GL renderer to this system.
   if (!Headless(options)) engine.AddSystem<eng::RenderSystem>();

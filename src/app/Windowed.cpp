@@ -4,6 +4,7 @@
 #include "app/Loop.h"
 
 #include "engine/BuildInfo.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/platform.h"
 #include "engine/prefs/Prefs.h"
@@ -25,10 +26,11 @@ int RunWindowed(eng::Engine& engine, const RunOptions& options) {
   desktop.seconds = options.seconds ? *options.seconds : -1.0;
   desktop.screenshot = options.screenshot;
   desktop.runFrame = [&engine](float realSeconds) { RunFrame(engine, realSeconds); };
-  // The sounds are made on a worker once the first frames are up, so neither the first frame nor
-  // a first tap waits for a synthesiser.
+  // The sound device opens on a worker once the first frame is up, and the sounds are made on
+  // another, so neither the first frames nor a first tap wait for the sound system.
   desktop.afterFrame = [frames = 0]() mutable {
-    if (++frames == 2) GameClips::PrewarmInBackground();
+    if (++frames == 1 && eng::AudioSystem::Current()) eng::AudioSystem::Current()->OpenDevice();
+    if (frames == 2) GameClips::PrewarmInBackground();
     return !QuitRequested();
   };
   desktop.quality = eng::KnownQuality(options.quality, eng::Prefs::GetString(eng::kQualityPrefKey));

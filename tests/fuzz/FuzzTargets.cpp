@@ -12,6 +12,7 @@
 #include "app/EngineSetup.h"
 #include "app/Loop.h"
 #include "app/ScriptedInput.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -246,11 +247,23 @@ int Picture(const std::uint8_t* data, std::size_t size) {
   return 0;
 }
 
+int Sound(const std::uint8_t* data, std::size_t size) {
+  Quiet();
+  const eng::SoundLimits limits{1u << 20, 1u << 20};
+  const eng::AudioClip clip = eng::AudioClip::Decode({data, size}, "fuzz", limits);
+  if (clip && (clip.channels() < 1 || clip.channels() > 8 || clip.frequency() <= 0 ||
+               clip.samples().size() > limits.maxSamples ||
+               clip.samples().size() != clip.frames() * static_cast<std::size_t>(clip.channels())))
+    Fail("a decoded sound breaks the limits");
+  return 0;
+}
+
 const std::vector<NamedTarget>& Targets() {
   static const std::vector<NamedTarget> targets = {
-      {"level_file", LevelFile}, {"driver_command", DriverCommand}, {"script_lines", ScriptLines},
-      {"flag_array", FlagArray}, {"json_record", JsonRecord},       {"xml_record", XmlRecord},
-      {"picture", Picture},
+      {"level_file", LevelFile},     {"driver_command", DriverCommand},
+      {"script_lines", ScriptLines}, {"flag_array", FlagArray},
+      {"json_record", JsonRecord},   {"xml_record", XmlRecord},
+      {"picture", Picture},          {"sound", Sound},
   };
   return targets;
 }

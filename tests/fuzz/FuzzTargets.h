@@ -35,5 +35,6 @@ int FlagArray(const std::uint8_t* data, std::size_t size);
 int JsonRecord(const std::uint8_t* data, std::size_t size);
 int XmlRecord(const std::uint8_t* data, std::size_t size);
 int Picture(const std::uint8_t* data, std::size_t size);
+int Sound(const std::uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

@@ -1,6 +1,6 @@
 #pragma once
 // The sound output behind audio sources: starts, stops, pauses and sets the volume of voices.
-// Sources keep their own play timing, so every backend (SDL_mixer or the silent null one)
+// Sources keep their own play timing, so every backend (SDL's device or the silent null one)
 // reports the same is-playing state.
 
 #include <cstddef>

@@ -1,13 +1,19 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
+#include "engine/audio/StbVorbisConfig.h"
 #include "engine/core/Log.h"
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
 
 namespace eng {
 
@@ -30,6 +36,110 @@ bool ConvertToS16(const Uint8* data, Uint32 bytes, SDL_AudioFormat format, int c
   const int outBytes = cvt.needed ? cvt.len_cvt : static_cast<int>(bytes);
   out.resize(static_cast<std::size_t>(outBytes) / 2);
   std::memcpy(out.data(), buf.data(), out.size() * 2);
+  return true;
+}
+
+constexpr int kMaxChannels = 8;
+constexpr int kMinRate = 1000;
+constexpr int kMaxRate = 384000;
+
+bool FormatOk(const std::string& name, int rate, int channels) {
+  if (rate >= kMinRate && rate <= kMaxRate && channels >= 1 && channels <= kMaxChannels)
+    return true;
+  Log::Error("cannot load sound '{}': {} Hz with {} channels is not a playable format", name, rate,
+             channels);
+  return false;
+}
+
+bool TooLong(const std::string& name, std::size_t samples, const SoundLimits& limits) {
+  if (samples <= limits.maxSamples) return false;
+  Log::Error("cannot load sound '{}': more than {} samples", name, limits.maxSamples);
+  return true;
+}
+
+std::uint32_t ReadLe32(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// SDL sizes its buffer from a chunk's claimed length before reading, so a few hundred bytes that
+// claim four gigabytes would ask for four gigabytes. A chunk may not claim more than the file
+// holds: a cut-off sound chunk is shortened to what is there (a cut recording still plays), any
+// other overrun is damage. Returns the bytes to decode (`fixed` when one was shortened), or
+// nothing.
+std::optional<std::span<const std::uint8_t>> CheckWavChunks(std::span<const std::uint8_t> bytes,
+                                                            std::vector<std::uint8_t>& fixed) {
+  std::size_t at = 12;
+  while (at + 8 <= bytes.size()) {
+    const std::size_t left = bytes.size() - at - 8;
+    const std::uint32_t claimed = ReadLe32(bytes.data() + at + 4);
+    if (claimed > left) {
+      if (std::memcmp(bytes.data() + at, "data", 4) != 0) return std::nullopt;
+      fixed.assign(bytes.begin(), bytes.end());
+      const auto size = static_cast<std::uint32_t>(left);
+      for (int i = 0; i < 4; ++i) fixed[at + 4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+      return std::span<const std::uint8_t>(fixed);
+    }
+    at += 8 + claimed + (claimed & 1);  // chunks are padded to an even length
+  }
+  return bytes;
+}
+
+bool DecodeWav(std::span<const std::uint8_t> bytes, const std::string& name,
+               const SoundLimits& limits, std::vector<std::int16_t>& pcm, int& rate,
+               int& channels) {
+  std::vector<std::uint8_t> fixed;
+  const auto checked = CheckWavChunks(bytes, fixed);
+  if (!checked) {
+    Log::Error("cannot load sound '{}': a chunk claims more than the file holds", name);
+    return false;
+  }
+  bytes = *checked;
+  SDL_AudioSpec spec;
+  Uint8* buf = nullptr;
+  Uint32 len = 0;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+    Log::Error("cannot load sound '{}': {}", name, SDL_GetError());
+    return false;
+  }
+  std::unique_ptr<Uint8, void (*)(Uint8*)> hold(buf, SDL_FreeWAV);
+  rate = spec.freq;
+  channels = spec.channels;
+  if (!FormatOk(name, rate, channels)) return false;
+  const std::size_t sampleBytes = std::max(1, SDL_AUDIO_BITSIZE(spec.format) / 8);
+  if (TooLong(name, len / sampleBytes, limits)) return false;
+  if (!ConvertToS16(buf, len, spec.format, channels, rate, pcm)) {
+    Log::Error("cannot convert sound '{}': {}", name, SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+// Decodes in slices so a stream that claims little and unpacks to a lot stops at the limit.
+bool DecodeOgg(std::span<const std::uint8_t> bytes, const std::string& name,
+               const SoundLimits& limits, std::vector<std::int16_t>& pcm, int& rate,
+               int& channels) {
+  int error = 0;
+  stb_vorbis* vorbis =
+      stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+  if (!vorbis) {
+    Log::Error("cannot load sound '{}': not a readable OGG Vorbis stream (error {})", name, error);
+    return false;
+  }
+  std::unique_ptr<stb_vorbis, void (*)(stb_vorbis*)> hold(vorbis, stb_vorbis_close);
+  const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+  rate = static_cast<int>(info.sample_rate);
+  channels = info.channels;
+  if (!FormatOk(name, rate, channels)) return false;
+  std::vector<short> slice(4096u * static_cast<std::size_t>(channels));
+  for (;;) {
+    const int frames = stb_vorbis_get_samples_short_interleaved(vorbis, channels, slice.data(),
+                                                                static_cast<int>(slice.size()));
+    if (frames <= 0) break;  // the end, or damage after which the sound so far is kept
+    const std::size_t samples = static_cast<std::size_t>(frames) * channels;
+    if (TooLong(name, pcm.size() + samples, limits)) return false;
+    pcm.insert(pcm.end(), slice.begin(), slice.begin() + static_cast<std::ptrdiff_t>(samples));
+  }
   return true;
 }
 
@@ -108,44 +218,52 @@ AudioClip AudioClip::FromPcm16(std::string name, std::vector<std::int16_t> inter
   return clip;
 }
 
-AudioClip AudioClip::Load(const std::string& path) {
-  const bool isWav = path.size() > 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".wav") == 0;
+AudioClip AudioClip::Load(const std::string& path, const SoundLimits& limits) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error) {
+    Log::Error("cannot load sound '{}': {}", path, error.message());
+    return {};
+  }
+  if (size > limits.maxFileBytes) {
+    Log::Error("cannot load sound '{}': {} bytes, more than {}", path, size, limits.maxFileBytes);
+    return {};
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+    Log::Error("cannot load sound '{}': the file cannot be read", path);
+    return {};
+  }
+  return Decode(bytes, BaseName(path), limits);
+}
+
+AudioClip AudioClip::Decode(std::span<const std::uint8_t> bytes, std::string name,
+                            const SoundLimits& limits) {
+  auto starts = [&](const char* magic, std::size_t at = 0) {
+    const std::size_t n = std::strlen(magic);
+    return bytes.size() >= at + n && std::memcmp(bytes.data() + at, magic, n) == 0;
+  };
+  if (bytes.size() > limits.maxFileBytes) {
+    Log::Error("cannot load sound '{}': {} bytes, more than {}", name, bytes.size(),
+               limits.maxFileBytes);
+    return {};
+  }
   std::vector<std::int16_t> pcm;
-  if (isWav) {
-    SDL_AudioSpec spec;
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
-      Log::Error("cannot load sound '{}': {}", path, SDL_GetError());
-      return {};
-    }
-    bool ok = ConvertToS16(buf, len, spec.format, spec.channels, spec.freq, pcm);
-    SDL_FreeWAV(buf);
-    if (!ok) {
-      Log::Error("cannot convert sound '{}': {}", path, SDL_GetError());
-      return {};
-    }
-    return FromPcm16(BaseName(path), std::move(pcm), spec.freq, spec.channels);
-  }
-  // Other formats need SDL_mixer's decoders, which decode to the open device's format.
-  int freq = 0, channels = 0;
-  Uint16 format = 0;
-  if (!Mix_QuerySpec(&freq, &format, &channels)) {
-    Log::Error("cannot load sound '{}': the audio device is not open", path);
+  int rate = 0, channels = 0;
+  if (starts("RIFF") && starts("WAVE", 8)) {
+    if (!DecodeWav(bytes, name, limits, pcm, rate, channels)) return {};
+  } else if (starts("OggS")) {
+    if (!DecodeOgg(bytes, name, limits, pcm, rate, channels)) return {};
+  } else {
+    Log::Error("cannot load sound '{}': not a WAV or OGG file", name);
     return {};
   }
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-  if (!chunk) {
-    Log::Error("cannot load sound '{}': {}", path, Mix_GetError());
+  if (pcm.empty()) {
+    Log::Error("cannot load sound '{}': it holds no sound", name);
     return {};
   }
-  bool ok = ConvertToS16(chunk->abuf, chunk->alen, format, channels, freq, pcm);
-  Mix_FreeChunk(chunk);
-  if (!ok) {
-    Log::Error("cannot convert sound '{}': {}", path, SDL_GetError());
-    return {};
-  }
-  return FromPcm16(BaseName(path), std::move(pcm), freq, channels);
+  return FromPcm16(std::move(name), std::move(pcm), rate, channels);
 }
 
 const std::string& AudioClip::name() const { return data_ ? data_->name : kEmptyName; }

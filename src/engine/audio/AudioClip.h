@@ -14,6 +14,12 @@
 
 namespace eng {
 
+/// What a sound file may hold before it is refused: outside files are checked, never trusted.
+struct SoundLimits {
+  std::size_t maxFileBytes = 32u << 20;  // the encoded file
+  std::size_t maxSamples = 32u << 20;    // decoded samples, every channel counted (64 MiB)
+};
+
 class AudioClip {
  public:
   /// An empty clip: tests false, length 0, plays nothing.
@@ -31,9 +37,12 @@ class AudioClip {
   /// `make` returns interleaved floats; they are cut or padded to `frames` frames. Thread-safe.
   static AudioClip Lazy(std::string name, int sampleRate, int channels, std::size_t frames,
                         Generator make);
-  /// Loads a WAV file (or, while the SDL_mixer device is open, any format it decodes, such as
-  /// OGG). On failure logs one line and returns an empty clip.
-  static AudioClip Load(const std::string& path);
+  /// Loads a WAV or an OGG Vorbis file, told apart by their first bytes. On failure (missing,
+  /// damaged, too big, another format) logs one line and returns an empty clip.
+  static AudioClip Load(const std::string& path, const SoundLimits& limits = {});
+  /// The same from bytes in memory; `name` names the clip and the log lines.
+  static AudioClip Decode(std::span<const std::uint8_t> bytes, std::string name,
+                          const SoundLimits& limits = {});
 
   explicit operator bool() const { return data_ && data_->frames > 0; }
   const std::string& name() const;

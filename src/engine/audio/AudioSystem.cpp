@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/audio/SdlMixerBackend.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -28,11 +28,11 @@ void AudioListener::SetPause(bool paused) { State().pause = paused; }
 
 AudioSystem::AudioSystem(const AudioSettings& settings) {
   if (settings.backend == AudioBackendKind::Sdl) {
-    auto sdl = std::make_unique<SdlMixerBackend>(settings);
-    if (sdl->ok())
+    auto sdl = std::make_unique<SdlAudioBackend>(settings);
+    if (settings.openLater || sdl->Open()) {
+      sdl_ = sdl.get();
       backend_ = std::move(sdl);
-    else
-      Log::Warning("audio: no sound device, playing silently");
+    }
   }
   if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
   if (State().current)
@@ -48,6 +48,10 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::
 AudioSystem::~AudioSystem() {
   if (AudioState* s = EngineContext::Current().Find<AudioState>(); s && s->current == this)
     s->current = nullptr;
+}
+
+void AudioSystem::OpenDevice() {
+  if (sdl_) sdl_->OpenInBackground();
 }
 
 AudioSystem* AudioSystem::Current() { return State().current; }

@@ -1,7 +1,7 @@
 #pragma once
-// The audio system: owns the sound backend (SDL_mixer, or the silent null one for headless runs),
-// applies the listener's master volume and pause, and reclaims finished voices once per frame.
-// Audio runs on real time: the game's time scale does not slow, stop or pause it.
+// The audio system: owns the sound backend (SDL's audio device with the engine's mixer, or the
+// silent null one for headless runs), applies the listener's master volume and pause, and
+// reclaims finished voices once per frame. Audio runs on real time: the time scale never slows it.
 
 #include <memory>
 
@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class SdlAudioBackend;
+
 enum class AudioBackendKind { Null, Sdl };
 
 struct AudioSettings {
@@ -17,6 +19,8 @@ struct AudioSettings {
   int frequency = 44100;
   int bufferFrames = 1024;
   int channels = 2;
+  /// Leaves the device closed until OpenDevice(), so a start does not wait for the sound system.
+  bool openLater = false;
 };
 
 /// The global listener: master volume and a pause of everything that plays.
@@ -48,11 +52,15 @@ class AudioSystem final : public System {
   static bool Halted();
 
   AudioBackend& backend() { return *backend_; }
+  /// Opens the SDL device on a worker when it was left closed; sounds asked for meanwhile start
+  /// once it plays. Does nothing on other backends or when already open.
+  void OpenDevice();
   int order() const override { return 900; }
   void Update(float dt) override;
 
  private:
   std::unique_ptr<AudioBackend> backend_;
+  SdlAudioBackend* sdl_ = nullptr;  // backend_ when it is the device, else null
   float appliedVolume_ = -1;
   bool appliedPause_ = false;
 };
