@@ -1,9 +1,13 @@
-// Cost of the game's sound synthesis and of a particle step. Baselines in the same run: making a
-// silent clip of the same length (the floor for any clip) and an empty engine frame.
+// Cost of the game's sound synthesis, of the sound device's mixing and of a particle step.
+// Baselines in the same run: making a silent clip of the same length (the floor for any clip),
+// mixing with no voice (the floor of a device buffer) and an empty engine frame.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Synth.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/particles/ParticleSystem.h"
@@ -46,6 +50,33 @@ void BM_Music(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Music)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// One device buffer (1024 frames of 44.1 kHz stereo, 23.2 ms of sound) with N voices of a
+// 22.05 kHz mono clip at odd pitches, some looping; `buffer_share_pct` is the mix against the
+// buffer's own length, which the device callback must stay far inside.
+void BM_MixDeviceBuffer(benchmark::State& state) {
+  constexpr std::size_t kFrames = 1024;
+  std::vector<std::int16_t> samples(22050);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<std::int16_t>((i * 37) % 20000 - 10000);
+  eng::VoiceMixer mixer(128);
+  mixer.SetOutput(44100, 2);
+  const auto voices = static_cast<std::size_t>(state.range(0));
+  for (std::size_t v = 0; v < voices; ++v)
+    mixer.Start(v, {samples.data(), samples.size(), 1, 22050},
+                {true, 0.3f, 0.8f + 0.05f * static_cast<float>(v % 9)});
+  std::vector<float> out(kFrames * 2);
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    mixer.Mix(out.data(), kFrames);
+    benchmark::DoNotOptimize(out.data());
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double perBuffer = seconds / static_cast<double>(state.iterations());
+  state.counters["buffer_share_pct"] = 100.0 * perBuffer / (kFrames / 44100.0);
+}
+BENCHMARK(BM_MixDeviceBuffer)->Arg(0)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 // One engine frame with no effect, then with a full confetti shower and three bursts alive.
 void BM_FrameWithParticles(benchmark::State& state) {
