@@ -15,6 +15,16 @@ namespace {
 constexpr float kMinDimension = 1e-3f;
 constexpr float kDefaultMargin = 0.04f;
 
+// Bullet's pools hold 4,096 contact manifolds and collision algorithms by default, 4 MiB
+// written through at start; a race uses a few dozen and the 300-runner stress test some hundreds.
+// Past the pool Bullet allocates from the heap, so this is a size, not a limit.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
 float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
 btTransform PoseOf(const Transform& t) {
@@ -126,7 +136,7 @@ void World::NoteProxyAdded() {
 }
 
 World::World()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -10,8 +10,13 @@
 namespace eng {
 namespace {
 
-constexpr int kSegments = 24;  // around the round shapes
-constexpr int kRings = 12;     // pole to pole of a sphere
+// How finely the round shapes are cut: segments around, rings pole to pole of a sphere.
+struct Detail {
+  int segments, rings;
+};
+constexpr Detail kFine{24, 12};
+// Every other vertex of the fine cut, so its solid lies inside the fine one.
+constexpr Detail kCoarse{12, 6};
 
 void AddQuad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
   auto base = static_cast<std::uint32_t>(m.vertices.size());
@@ -58,12 +63,12 @@ struct ProfilePoint {
   float v;
 };
 
-void AddRevolution(Mesh& m, const std::vector<ProfilePoint>& profile) {
+void AddRevolution(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
   auto base = static_cast<std::uint32_t>(m.vertices.size());
-  const auto cols = static_cast<std::uint32_t>(kSegments + 1);
+  const auto cols = static_cast<std::uint32_t>(segments + 1);
   for (const ProfilePoint& p : profile) {
-    for (int s = 0; s <= kSegments; ++s) {
-      float u = static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+      float u = static_cast<float>(s) / static_cast<float>(segments);
       float a = u * glm::two_pi<float>();
       glm::vec3 dir(std::sin(a), 0.0f, std::cos(a));
       glm::vec3 n = glm::normalize(dir * p.normal.x + glm::vec3(0, p.normal.y, 0));
@@ -71,24 +76,24 @@ void AddRevolution(Mesh& m, const std::vector<ProfilePoint>& profile) {
     }
   }
   for (std::uint32_t r = 0; r + 1 < profile.size(); ++r) {
-    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s) {
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
       std::uint32_t i0 = base + r * cols + s, i1 = i0 + 1, i2 = i0 + cols, i3 = i2 + 1;
       m.indices.insert(m.indices.end(), {i0, i1, i3, i0, i3, i2});
     }
   }
 }
 
-void AddDisc(Mesh& m, float y, float radius, float facing) {
+void AddDisc(Mesh& m, float y, float radius, float facing, int segments) {
   auto centre = static_cast<std::uint32_t>(m.vertices.size());
   glm::vec3 n(0, facing, 0);
   m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
-  for (int s = 0; s <= kSegments; ++s) {
-    float a = static_cast<float>(s) / kSegments * glm::two_pi<float>();
+  for (int s = 0; s <= segments; ++s) {
+    float a = static_cast<float>(s) / static_cast<float>(segments) * glm::two_pi<float>();
     glm::vec3 dir(std::sin(a), 0.0f, std::cos(a));
     m.vertices.push_back(
         {dir * radius + glm::vec3(0, y, 0), n, {0.5f + dir.x * 0.5f, 0.5f + dir.z * 0.5f}});
   }
-  for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s)
+  for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s)
     m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
 }
 
@@ -103,38 +108,38 @@ void AppendArc(std::vector<ProfilePoint>& out, float r, float cy, float a0, floa
   }
 }
 
-Mesh Sphere() {
+Mesh Sphere(Detail d) {
   Mesh m;
   std::vector<ProfilePoint> p;
-  AppendArc(p, 0.5f, 0.0f, 0.0f, glm::pi<float>(), kRings, 0.0f, 1.0f);
-  AddRevolution(m, p);
+  AppendArc(p, 0.5f, 0.0f, 0.0f, glm::pi<float>(), d.rings, 0.0f, 1.0f);
+  AddRevolution(m, p, d.segments);
   return m;
 }
 
-Mesh Cylinder() {
+Mesh Cylinder(Detail d) {
   Mesh m;
-  AddRevolution(m, {{0.5f, -1.0f, {1, 0}, 0.0f}, {0.5f, 1.0f, {1, 0}, 1.0f}});
-  AddDisc(m, -1.0f, 0.5f, -1.0f);
-  AddDisc(m, 1.0f, 0.5f, 1.0f);
+  AddRevolution(m, {{0.5f, -1.0f, {1, 0}, 0.0f}, {0.5f, 1.0f, {1, 0}, 1.0f}}, d.segments);
+  AddDisc(m, -1.0f, 0.5f, -1.0f, d.segments);
+  AddDisc(m, 1.0f, 0.5f, 1.0f, d.segments);
   return m;
 }
 
-Mesh Capsule() {
+Mesh Capsule(Detail d) {
   Mesh m;
   std::vector<ProfilePoint> p;
   const float half = glm::half_pi<float>();
-  AppendArc(p, 0.5f, -0.5f, 0.0f, half, kRings / 2, 0.0f, 0.25f);
-  AppendArc(p, 0.5f, 0.5f, half, 2 * half, kRings / 2, 0.75f, 1.0f);
-  AddRevolution(m, p);
+  AppendArc(p, 0.5f, -0.5f, 0.0f, half, d.rings / 2, 0.0f, 0.25f);
+  AppendArc(p, 0.5f, 0.5f, half, 2 * half, d.rings / 2, 0.75f, 1.0f);
+  AddRevolution(m, p, d.segments);
   return m;
 }
 
-Mesh Cone() {
+Mesh Cone(Detail d) {
   Mesh m;
   glm::vec2 n = glm::normalize(glm::vec2(1.0f, 0.5f));  // slope of radius 0.5 over height 1
   // The tip is a ring of zero radius so each side keeps its own normal.
-  AddRevolution(m, {{0.5f, -0.5f, n, 0.0f}, {0.0f, 0.5f, n, 1.0f}});
-  AddDisc(m, -0.5f, 0.5f, -1.0f);
+  AddRevolution(m, {{0.5f, -0.5f, n, 0.0f}, {0.0f, 0.5f, n, 1.0f}}, d.segments);
+  AddDisc(m, -0.5f, 0.5f, -1.0f, d.segments);
   return m;
 }
 
@@ -150,20 +155,25 @@ Mesh Quad() {
   return m;
 }
 
-Mesh Build(PrimitiveType type) {
+bool IsRound(PrimitiveType type) {
+  return type == PrimitiveType::Sphere || type == PrimitiveType::Cylinder ||
+         type == PrimitiveType::Capsule || type == PrimitiveType::Cone;
+}
+
+Mesh Build(PrimitiveType type, Detail d) {
   switch (type) {
     case PrimitiveType::Box:
       return Box();
     case PrimitiveType::Sphere:
-      return Sphere();
+      return Sphere(d);
     case PrimitiveType::Cylinder:
-      return Cylinder();
+      return Cylinder(d);
     case PrimitiveType::Capsule:
-      return Capsule();
+      return Capsule(d);
     case PrimitiveType::Plane:
       return Plane();
     case PrimitiveType::Cone:
-      return Cone();
+      return Cone(d);
     case PrimitiveType::Quad:
       return Quad();
   }
@@ -208,22 +218,37 @@ const char* PrimitiveName(PrimitiveType type) {
 }
 
 namespace {
+constexpr std::size_t kPrimitives = 7;
 struct PrimitiveCache {
-  std::array<MeshRef, 7> meshes;
+  std::array<MeshRef, kPrimitives> meshes;
+  std::array<MeshRef, kPrimitives> coarse;  // round shapes only
 };
+
+MeshRef MakePrimitive(PrimitiveType type, Detail detail) {
+  auto m = std::make_shared<Mesh>(Build(type, detail));
+  m->name = PrimitiveName(type);
+  OrientTriangles(*m);
+  m->RecalculateBounds();
+  return m;
+}
 }  // namespace
 
 MeshRef PrimitiveMesh(PrimitiveType type) {
   MeshRef& slot =
       EngineContext::Current().Get<PrimitiveCache>().meshes[static_cast<std::size_t>(type)];
-  if (!slot) {
-    auto m = std::make_shared<Mesh>(Build(type));
-    m->name = PrimitiveName(type);
-    OrientTriangles(*m);
-    m->RecalculateBounds();
-    slot = std::move(m);
-  }
+  if (!slot) slot = MakePrimitive(type, kFine);
   return slot;
+}
+
+const MeshRef& CoarseStandIn(const MeshRef& mesh) {
+  PrimitiveCache& cache = EngineContext::Current().Get<PrimitiveCache>();
+  for (std::size_t i = 0; i < kPrimitives; ++i) {
+    const auto type = static_cast<PrimitiveType>(i);
+    if (!IsRound(type) || !mesh || cache.meshes[i] != mesh) continue;
+    if (!cache.coarse[i]) cache.coarse[i] = MakePrimitive(type, kCoarse);
+    return cache.coarse[i];
+  }
+  return mesh;
 }
 
 }  // namespace eng

@@ -43,6 +43,10 @@ enum class PrimitiveType { Box, Sphere, Cylinder, Capsule, Plane, Cone, Quad };
 
 /// The shared mesh of a primitive (built once per process).
 MeshRef PrimitiveMesh(PrimitiveType type);
+/// For the shared sphere, cylinder, capsule and cone, a cut with half the segments and rings, for
+/// draws where the facets are far below a pixel or a shadow texel (its solid lies inside the
+/// fine one, so it shadows nothing of the fine one anew); any other mesh itself.
+const MeshRef& CoarseStandIn(const MeshRef& mesh);
 /// The primitive's name ("Box", "Sphere", ...).
 const char* PrimitiveName(PrimitiveType type);
 

@@ -127,23 +127,57 @@ TEST_F(RenderComponents, RenderSettingsReturnToDefaultsWhenTheSceneUnloads) {
 TEST(RenderPrimitives, NormalsPointOutAndWindingAgrees) {
   for (auto type :
        {eng::PrimitiveType::Box, eng::PrimitiveType::Sphere, eng::PrimitiveType::Cylinder,
-        eng::PrimitiveType::Capsule, eng::PrimitiveType::Cone}) {
-    auto mesh = eng::PrimitiveMesh(type);
-    SCOPED_TRACE(mesh->name);
-    ASSERT_FALSE(mesh->indices.empty());
-    EXPECT_EQ(mesh->indices.size() % 3, 0u);
-    for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
-      const auto& a = mesh->vertices[mesh->indices[i]];
-      const auto& b = mesh->vertices[mesh->indices[i + 1]];
-      const auto& c = mesh->vertices[mesh->indices[i + 2]];
-      glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-      if (glm::length(face) < 1e-7f) continue;  // pole and tip slivers
-      glm::vec3 centre = (a.position + b.position + c.position) / 3.0f;
-      EXPECT_GT(glm::dot(face, centre), 0.0f);  // convex shapes around the origin
+        eng::PrimitiveType::Capsule, eng::PrimitiveType::Cone})
+    for (bool coarse : {false, true}) {
+      auto mesh = eng::PrimitiveMesh(type);
+      if (coarse) mesh = eng::CoarseStandIn(mesh);
+      SCOPED_TRACE(mesh->name + (coarse ? " (coarse)" : ""));
+      ASSERT_FALSE(mesh->indices.empty());
+      EXPECT_EQ(mesh->indices.size() % 3, 0u);
+      for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
+        const auto& a = mesh->vertices[mesh->indices[i]];
+        const auto& b = mesh->vertices[mesh->indices[i + 1]];
+        const auto& c = mesh->vertices[mesh->indices[i + 2]];
+        glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::length(face) < 1e-7f) continue;  // pole and tip slivers
+        glm::vec3 centre = (a.position + b.position + c.position) / 3.0f;
+        EXPECT_GT(glm::dot(face, centre), 0.0f);  // convex shapes around the origin
+      }
     }
-  }
   EXPECT_EQ(eng::PrimitiveMesh(eng::PrimitiveType::Box)->boundsMax, glm::vec3(0.5f));
   EXPECT_EQ(eng::PrimitiveMesh(eng::PrimitiveType::Capsule)->boundsMax.y, 1.0f);
+}
+
+// The coarse cut stands in where facets are below a pixel or a shadow texel: it must keep the
+// shape's bounds and lie inside the fine shape (its corners are fine corners), or a round caster
+// would shadow its own lit side.
+TEST(RenderPrimitives, CoarseCutOfRoundShapesIsInsideTheFineOne) {
+  for (auto type : {eng::PrimitiveType::Sphere, eng::PrimitiveType::Cylinder,
+                    eng::PrimitiveType::Capsule, eng::PrimitiveType::Cone}) {
+    const eng::MeshRef fine = eng::PrimitiveMesh(type);
+    const eng::MeshRef& coarse = eng::CoarseStandIn(fine);
+    SCOPED_TRACE(fine->name);
+    ASSERT_TRUE(coarse);
+    ASSERT_NE(coarse, fine);
+    EXPECT_EQ(&eng::CoarseStandIn(fine), &coarse);  // built once
+    EXPECT_LE(coarse->indices.size() * 3, fine->indices.size());
+    EXPECT_EQ(coarse->boundsMin, fine->boundsMin);
+    EXPECT_EQ(coarse->boundsMax, fine->boundsMax);
+    for (const eng::Vertex& v : coarse->vertices) {
+      bool onFine = false;
+      for (const eng::Vertex& f : fine->vertices)
+        onFine = onFine || glm::length(f.position - v.position) < 1e-5f;
+      ASSERT_TRUE(onFine) << v.position.x << " " << v.position.y << " " << v.position.z;
+    }
+  }
+  // Shapes with nothing to spare, and meshes of the game's own, stand for themselves.
+  for (auto type : {eng::PrimitiveType::Box, eng::PrimitiveType::Plane, eng::PrimitiveType::Quad}) {
+    const eng::MeshRef mesh = eng::PrimitiveMesh(type);
+    EXPECT_EQ(eng::CoarseStandIn(mesh), mesh) << mesh->name;
+  }
+  auto own = std::make_shared<const eng::Mesh>(*eng::PrimitiveMesh(eng::PrimitiveType::Sphere));
+  EXPECT_EQ(eng::CoarseStandIn(own), own);
+  EXPECT_FALSE(eng::CoarseStandIn(nullptr));
 }
 
 }  // namespace

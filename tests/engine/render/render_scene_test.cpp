@@ -176,6 +176,35 @@ TEST_F(RenderScene, ShadowDarkensTheGroundBehindTheBoxAtEveryQuality) {
   }
 }
 
+// Round shapes a few pixels across are drawn with fewer triangles; they must still be drawn, and
+// the big one near the camera keeps its fine cut.
+TEST_F(RenderScene, SmallFarRoundShapesStillDrawWithTheCoarseCut) {
+  eng::Engine engine;
+  BuildScene();
+  eng::ui::FrameDrawList().clear();
+  const glm::vec4 magenta(1, 0, 1, 1);
+  const glm::vec3 far[2] = {{-1.5f, 0.6f, 14}, {1.5f, 0.6f, 14}};
+  for (const glm::vec3& at : far) {
+    auto& ball = GameObject::Create("FarBall");
+    ball.transform().SetPosition(at);
+    ball.transform().SetLocalScale(glm::vec3(0.4f));
+    auto& mesh = ball.AddComponent<eng::MeshRenderer>(PrimitiveType::Sphere, magenta);
+    mesh.material().emissive = true;  // its colour exactly, whatever the light
+  }
+  eng::Image img = Draw();
+  Keep(img, "coarse.png");
+  EXPECT_EQ(renderer_->stats().coarseMeshes, 2);
+  auto* camera = eng::Camera::main();
+  ASSERT_TRUE(camera);
+  for (const glm::vec3& at : far) {
+    glm::vec3 v = camera->WorldToViewportPoint(at);
+    Rgb p = At(img, int(v.x * size_.x), int((1 - v.y) * size_.y));
+    EXPECT_GT(p.r, 200);
+    EXPECT_LT(p.g, 60);
+    EXPECT_GT(p.b, 200);
+  }
+}
+
 TEST_F(RenderScene, ParticlesDrawAsSoftDotsFacingTheCamera) {
   eng::Engine engine;
   BuildScene();

@@ -34,6 +34,7 @@ struct FrameStats {
   int meshesDrawn = 0;
   int meshBatches = 0;  // instanced draw calls of the camera's meshes
   int shadowCasters = 0;
+  int coarseMeshes = 0;  // of the camera's meshes, drawn with the coarse cut of their shape
   int quadDrawCalls = 0;
   float redrawnShare = 1;  // of the screen drawn again (UI-only window frames draw less)
   bool uiCopied = false;   // the kept UI picture was copied over the whole window
@@ -89,6 +90,7 @@ class GlRenderer : public FrameRenderer {
     glm::mat4 view, proj, viewProj;
     glm::vec3 eye, forward, right, up;
     glm::vec4 planes[6];
+    float pixelsPerUnit = 0;  // screen pixels of a unit length facing the camera at depth 1
   };
   struct Sun {
     bool on = false;
@@ -97,6 +99,7 @@ class GlRenderer : public FrameRenderer {
     float shadowStrength = 0;
     bool shadows = false;
     glm::mat4 viewProj{1.0f};
+    float texel = 0;  // world size of a shadow map texel
   };
   GlRenderer() = default;
   bool Init();

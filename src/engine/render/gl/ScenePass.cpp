@@ -35,6 +35,10 @@ void ExtractPlanes(const glm::mat4& m, glm::vec4 planes[6]) {
   for (int i = 0; i < 6; ++i) planes[i] /= glm::length(glm::vec3(planes[i]));
 }
 
+// Bounding radius on screen in pixels (in the shadow map, texels) under which a round shape is
+// drawn with its coarse cut: its outline then moves by a sixth of a pixel (texel) at most.
+constexpr float kCoarseBelowPixels = 10.0f;
+
 bool SphereVisible(const glm::vec4 planes[6], const glm::vec3& c, float r) {
   for (int i = 0; i < 6; ++i)
     if (glm::dot(glm::vec3(planes[i]), c) + planes[i].w < -r) return false;
@@ -93,10 +97,24 @@ void GlRenderer::Collect(const View& view, const Sun& sun) {
     Bounds(*r->mesh(), model, c, radius);
     const Material& m = *r->sharedMaterial();
     MeshDraw draw{r, gpu, model, glm::dot(c - view.eye, view.forward)};
+    // A software rasteriser keeps every triangle of a frame in memory until it is drawn, so
+    // round shapes whose facets are far below a pixel (or a shadow texel) get the coarse cut.
+    const GpuMesh* coarse = nullptr;
+    auto coarseGpu = [&] {
+      if (!coarse) coarse = cache_.Mesh(CoarseStandIn(r->mesh()));
+      return coarse ? coarse : gpu;
+    };
     // Casters the sun sees may shade what the camera sees even when they are off screen.
-    if (sun.shadows && m.castShadows && !m.transparent && SphereVisible(sunPlanes, c, radius))
-      casters_.push_back(draw);
+    if (sun.shadows && m.castShadows && !m.transparent && SphereVisible(sunPlanes, c, radius)) {
+      MeshDraw caster = draw;
+      if (radius < kCoarseBelowPixels * sun.texel) caster.gpu = coarseGpu();
+      casters_.push_back(caster);
+    }
     if (!SphereVisible(view.planes, c, radius)) continue;
+    if (draw.depth > 0 && radius * view.pixelsPerUnit < kCoarseBelowPixels * draw.depth) {
+      draw.gpu = coarseGpu();
+      stats_.coarseMeshes += draw.gpu == coarse;
+    }
     (m.transparent ? transparent_ : opaque_).push_back(draw);
   }
   // Opaque: grouped into instanced batches, front to back inside a batch.
@@ -172,6 +190,7 @@ GlRenderer::Sun GlRenderer::PrepareSun(const View& view, const Camera& camera) {
   glm::mat4 lightView = glm::lookAt(centre - dir * (radius + behind), centre, up);
   // Snap the centre to whole texels so shadows do not shimmer as the camera moves.
   float texel = 2.0f * radius / static_cast<float>(shadowSize_);
+  sun.texel = texel;
   glm::vec4 origin = lightView * glm::vec4(centre, 1.0f);
   glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
   lightView =
@@ -456,6 +475,7 @@ void GlRenderer::DrawTransparent(const View& view) {
 
 void GlRenderer::DrawScene(Camera& camera, glm::ivec2 size) {
   View view = MakeView(camera);
+  view.pixelsPerUnit = view.proj[1][1] * 0.5f * static_cast<float>(size.y);
   Sun sun = PrepareSun(view, camera);
   Collect(view, sun);
   if (sun.shadows) DrawShadowMap(sun);
