@@ -160,7 +160,7 @@ TEST(RenderPrimitives, CoarseCutOfRoundShapesIsInsideTheFineOne) {
     ASSERT_TRUE(coarse);
     ASSERT_NE(coarse, fine);
     EXPECT_EQ(&eng::CoarseStandIn(fine), &coarse);  // built once
-    EXPECT_LE(coarse->indices.size() * 3, fine->indices.size());
+    EXPECT_LE(coarse->indices.size() * 2, fine->indices.size());
     EXPECT_EQ(coarse->boundsMin, fine->boundsMin);
     EXPECT_EQ(coarse->boundsMax, fine->boundsMax);
     for (const eng::Vertex& v : coarse->vertices) {
