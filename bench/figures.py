@@ -5,7 +5,7 @@ median of each side, the spread and the median of the per-pair ratios.
 
   bench/figures.py [--build build/release] [--game BINARY] [--pairs N] [--seconds S] FIGURE...
 
-FIGURE is one of: cpu-menu, rss-race, fps-race. Without a display SDL's offscreen video driver
+FIGURE is one of: cpu-menu, cpu-menu-steady, rss-race, fps-race. Without a display SDL's offscreen video driver
 is used; set DISPLAY (for example an Xvfb server) to measure through X.
 """
 import argparse
@@ -57,6 +57,20 @@ def cpu_menu(args, env, data_dir):
     return "CPU cores", lambda r: r[1] / r[0], game, bare
 
 
+def cpu_menu_steady(args, env, data_dir):
+    """cpu-menu with start-up taken out: the CPU seconds of a run S + 2 seconds long minus those
+    of a 2-second run, over the difference of their wall times (each side its own)."""
+    def steady(argv_for):
+        def measure():
+            short = run(argv_for(2), env, 120)
+            long_run = run(argv_for(args.seconds + 2), env, 120)
+            return (long_run[1] - short[1]) / (long_run[0] - short[0])
+        return measure
+    game = steady(lambda s: game_argv(args, data_dir, "--scene", "Menu", "--seconds", str(s)))
+    bare = steady(lambda s: [args.bare, "--gradient", str(s)])
+    return "CPU cores", lambda r: r, game, bare
+
+
 def rss_race(args, env, data_dir):
     """Peak RSS of a windowed race vs the bare window presenting frames for as long."""
     s = str(args.seconds)
@@ -80,7 +94,8 @@ def fps_race(args, env, data_dir):
     return "fps", lambda r: r, measure, None
 
 
-FIGURES = {"cpu-menu": cpu_menu, "rss-race": rss_race, "fps-race": fps_race}
+FIGURES = {"cpu-menu": cpu_menu, "cpu-menu-steady": cpu_menu_steady, "rss-race": rss_race,
+           "fps-race": fps_race}
 
 
 def spread(values):

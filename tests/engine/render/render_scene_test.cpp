@@ -284,3 +284,40 @@ TEST_F(RenderScene, UiFramesThatLookTheSameAreNotDrawnAgain) {
   EXPECT_TRUE(renderer_->DrawFrame());
   EXPECT_TRUE(renderer_->DrawFrame()) << "read-back runs draw every frame";
 }
+
+// Ambient motion steps together: a small drift that falls due right after a drawn frame waits
+// one frame (and is drawn then); a real change never waits.
+TEST_F(RenderScene, SmallDriftsRightAfterADrawnFrameWaitOneFrame) {
+  eng::Engine engine;
+  eng::ui::DrawItem icon;
+  icon.sprite = eng::Sprite::Shape("icon", eng::SpriteShape::Circle, {1, 0.8f, 0.1f, 1});
+  icon.min = {20, 20};
+  icon.max = {60, 60};
+  eng::ui::FrameDrawList() = {icon, icon};
+  eng::ui::FrameDrawList()[1].min.y = eng::ui::FrameDrawList()[1].max.y = 200;
+  eng::ui::FrameDrawList()[1].max += glm::vec2(40);
+  renderer_->SetSkipUnchanged(true);
+  ASSERT_TRUE(renderer_->DrawFrame());
+  auto drift = [](float dx) {
+    for (eng::ui::DrawItem& item : eng::ui::FrameDrawList()) {
+      item.min.x += dx;
+      item.max.x += dx;
+    }
+  };
+  drift(0.6f);
+  EXPECT_FALSE(renderer_->DrawFrame()) << "a drift right after a drawn frame waits";
+  EXPECT_TRUE(renderer_->DrawFrame()) << "and is drawn on the next one";
+  const eng::Image drifted = renderer_->ReadPixels();
+  drift(0.6f);
+  EXPECT_FALSE(renderer_->DrawFrame());
+  drift(0.6f);  // two drifts pending: 1.2 pixels in all, still small
+  EXPECT_TRUE(renderer_->DrawFrame());
+  EXPECT_NE(renderer_->ReadPixels().rgba, drifted.rgba) << "both drifts drawn";
+
+  drift(4);
+  EXPECT_TRUE(renderer_->DrawFrame()) << "a real move right after a drawn frame";
+  eng::ui::FrameDrawList()[0].color.a = 0.5f;
+  EXPECT_TRUE(renderer_->DrawFrame()) << "a fade right after a drawn frame";
+  eng::ui::FrameDrawList().pop_back();
+  EXPECT_TRUE(renderer_->DrawFrame()) << "an item gone";
+}

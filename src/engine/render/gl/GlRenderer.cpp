@@ -133,7 +133,10 @@ bool GlRenderer::DrawFrame() {
   // nothing while it looks the same.
   if (skipUnchanged_ && !camera && (backBufferAge_ > 0 || EnsureUiTarget(size)))
     return DrawUiFrame(size, clear);
-  if (skipUnchanged_ && !forceRedraw_ && LooksLikeLastFrame(camera, size, clear)) return false;
+  if (skipUnchanged_ && !forceRedraw_ && LooksLikeLastFrame(camera, size, clear)) {
+    drewLastCall_ = false;
+    return false;
+  }
   uiTargetValid_ = false;
   forceRedraw_ = false;
   stats_ = {};
@@ -142,6 +145,7 @@ bool GlRenderer::DrawFrame() {
   drawnClear_ = clear;
   if (skipUnchanged_) drawnUi_ = ui::FrameDrawList();
   presented_.Record({{{0, 0}, size}});
+  drewLastCall_ = true;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.x, size.y);
   glDepthMask(GL_TRUE);

@@ -8,6 +8,12 @@
 #include "engine/ui/DrawListDamage.h"
 
 namespace eng::gl {
+namespace {
+
+// Changes this small are drifts of ambient motion, not a response to the player.
+constexpr ui::LookTolerance kDrift{1.5f, 4.0f / 255};
+
+}  // namespace
 
 void GlRenderer::ReleaseUiTarget() {
   if (uiFbo_) glDeleteFramebuffers(1, &uiFbo_);
@@ -54,9 +60,16 @@ bool GlRenderer::DrawUiFrame(glm::ivec2 size, glm::vec4 clear) {
   if (forceRedraw_ || (!direct && !uiTargetValid_) || size != lastSize_ || clear != drawnClear_) {
     changed = {whole};
     drawnUi_ = items;
+  } else if (drewLastCall_ && ui::LooksTheSame(drawnUi_, items, kDrift)) {
+    // Ambient motion (drifting clouds, bobbing icons) comes due one item at a time; drawn at most
+    // every other display frame, the items' half-pixel steps fall due together: the same steps
+    // a frame later at worst, in half as many frames.
+    drewLastCall_ = false;
+    return false;
   } else {
     changed = ui::RedrawOver(drawnUi_, items, size);
   }
+  drewLastCall_ = !changed.empty();
   if (changed.empty()) return false;
   // The window's buffer may be older than the last frame: what the frames since then drew is
   // stale in it too.
