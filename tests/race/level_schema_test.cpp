@@ -11,6 +11,7 @@
 #include "race/LevelData.h"
 #include "race/LevelSchema.h"
 #include "race/ThemeRegistry.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -186,4 +187,28 @@ TEST(LevelSchema, DepthScanSkipsBracketsInsideStrings) {
   EXPECT_TRUE(eng::JsonDepthWithin(R"({"a": "[[[[[[\"[[[["})", 2));
   EXPECT_FALSE(eng::JsonDepthWithin(R"({"a": [[1]]})", 2));
   EXPECT_TRUE(eng::JsonDepthWithin(R"({"a": [1]})", 2));
+}
+
+// The size limit at its edge: a level padded to exactly 1 MB loads whole, one byte more is
+// refused before parsing.
+TEST(LevelSchema, AFileOfAtMostOneMegabyteLoads) {
+  test::TempDir dir("pd_level_size_");
+  const std::string level = R"({"level": 3, "title": "padded", )" + kTwoPieces + "}";
+  for (const std::size_t size :
+       {race::LevelLimits::kMaxFileBytes, race::LevelLimits::kMaxFileBytes + 1}) {
+    SCOPED_TRACE(size);
+    const std::string path = (dir.path / "level03.json").string();
+    std::ofstream(path) << level << std::string(size - level.size(), ' ');
+    race::LevelData data;
+    std::string error;
+    const bool loaded = race::LoadLevelFile(path, data, error);
+    if (size == race::LevelLimits::kMaxFileBytes) {
+      EXPECT_TRUE(loaded) << error;
+      EXPECT_EQ(data.title, "padded");
+      EXPECT_EQ(data.route.size(), 2u);
+    } else {
+      EXPECT_FALSE(loaded);
+      EXPECT_EQ(error, path + ": /: the file must be at most 1 MB");
+    }
+  }
 }

@@ -162,7 +162,9 @@ void Engine::UnregisterBehaviour(Component& c) {
     behavioursHaveHoles_ = true;
   }
   c.registryIndex_ = static_cast<std::size_t>(-1);
-  std::erase(startQueue_, &c);
+  // Only a queued component is in the queue; a scene unloaded before its first frame would
+  // otherwise search the whole queue once per component.
+  if (c.startQueued_) std::erase(startQueue_, &c);
 }
 
 void Engine::CompactBehaviours() {
