@@ -250,10 +250,8 @@ void SdlWindow::Pace(double capHz) {
   double hz = capHz > 0 ? capHz : refreshHz_;
   auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
       std::chrono::duration<double>(1.0 / hz));
-  auto now = std::chrono::steady_clock::now();
-  if (nextFrame_ < now - period) nextFrame_ = now;  // fell behind: do not try to catch up
-  nextFrame_ += period;
-  if (nextFrame_ > now) std::this_thread::sleep_until(nextFrame_);
+  const auto next = pacer_.Next(std::chrono::steady_clock::now(), period);
+  if (next > std::chrono::steady_clock::now()) std::this_thread::sleep_until(next);
 }
 
 void SdlWindow::ToggleFullscreen() {

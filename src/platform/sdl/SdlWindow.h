@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/sdl/BackBufferQuery.h"
+#include "platform/sdl/FramePacer.h"
 
 namespace eng {
 class Engine;
@@ -89,7 +90,7 @@ class SdlWindow {
   bool fingerDown_ = false;
   double refreshHz_ = 60;
   BackBufferQuery backBuffer_;
-  std::chrono::steady_clock::time_point nextFrame_{};
+  FramePacer pacer_;
 };
 
 }  // namespace platform
