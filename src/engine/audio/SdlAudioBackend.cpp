@@ -48,7 +48,7 @@ struct QuietAlsa {};
 #endif
 
 MixSamples SamplesOf(const AudioClip& clip) {
-  const auto samples = clip.samples();  // a lazy clip is made here, on the game thread
+  const auto samples = clip.samples();
   return {samples.data(), clip.frames(), clip.channels(), clip.frequency()};
 }
 
@@ -135,13 +135,25 @@ void SdlAudioBackend::FinishOpening() {
 // first frames of a start have no sound to miss.
 void SdlAudioBackend::StartPlaying() {
   mixer_.SetOutput(haveFrequency_, haveChannels_);
-  for (const auto& [id, wait] : pending_) {
-    mixer_.Start(wait.slot, SamplesOf(held_[wait.slot]), wait.start);
-    if (wait.paused) mixer_.SetPaused(wait.slot, true);
-  }
-  pending_.clear();
   device_ = Device::Playing;
+  StartWaiting();
   SDL_PauseAudioDevice(deviceId_, 0);
+}
+
+// Starts the waiting voices whose clips are made; asks the maker for the others.
+void SdlAudioBackend::StartWaiting() {
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    const Waiting& wait = it->second;
+    const AudioClip& clip = held_[wait.slot];
+    if (!clip.ready()) {
+      maker_.Make(clip);
+      ++it;
+      continue;
+    }
+    mixer_.Start(wait.slot, SamplesOf(clip), wait.start);
+    if (wait.paused) mixer_.SetPaused(wait.slot, true);
+    it = pending_.erase(it);
+  }
 }
 
 void SdlAudioBackend::Callback(void* self, unsigned char* stream, int bytes) {
@@ -166,10 +178,12 @@ VoiceId SdlAudioBackend::Start(const AudioClip& clip, const VoiceStart& start) {
   owner_[slot] = id;
   held_[slot] = clip;
   voices_[id] = slot;
-  if (device_ == Device::Playing)
+  if (device_ == Device::Playing && clip.ready()) {
     mixer_.Start(slot, SamplesOf(clip), start);
-  else
-    pending_[id] = Waiting{slot, start, false};  // its samples are made once the device plays
+    return id;
+  }
+  pending_[id] = Waiting{slot, start, false};
+  if (device_ == Device::Playing) maker_.Make(clip);  // a closed device makes nothing yet
   return id;
 }
 
@@ -207,8 +221,9 @@ void SdlAudioBackend::Update() {
   if (device_ == Device::Opening && opened_.load(std::memory_order_acquire) != Opened::No)
     FinishOpening();
   if (device_ != Device::Playing) return;
+  if (!pending_.empty()) StartWaiting();
   for (std::size_t slot = 0; slot < kMaxVoices; ++slot) {
-    if (!mixer_.Idle(slot)) continue;
+    if (!mixer_.Idle(slot) || pending_.contains(owner_[slot])) continue;
     if (owner_[slot] != 0) {  // a single play that ran out
       voices_.erase(owner_[slot]);
       owner_[slot] = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Sound output on SDL's own audio device: the engine's VoiceMixer runs in the device callback
 // and reads the clips' samples in place. The device may be opened on a worker, so a start never
-// waits for the sound system; voices asked for before it plays are heard once it does.
+// waits for the sound system; voices asked for before it plays are heard once it does, and a
+// voice of a lazy clip not made yet once a worker has made it.
 
 #include <atomic>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/ClipMaker.h"
 #include "engine/audio/VoiceMixer.h"
 
 namespace eng {
@@ -52,7 +54,7 @@ class SdlAudioBackend final : public AudioBackend {
 
  private:
   enum class Opened { No, Yes, Failed };
-  struct Waiting {  // a voice asked for before the device plays
+  struct Waiting {  // a voice asked for before the device plays or before its clip is made
     std::size_t slot;
     VoiceStart start;
     bool paused;
@@ -60,6 +62,7 @@ class SdlAudioBackend final : public AudioBackend {
   static void Callback(void* self, unsigned char* stream, int bytes);
   Opened OpenDevice();
   void StartPlaying();
+  void StartWaiting();
   void FinishOpening();
   std::size_t FreeSlot();
 
@@ -82,6 +85,7 @@ class SdlAudioBackend final : public AudioBackend {
   std::vector<VoiceId> owner_;                       // slot -> its live voice, 0 for none
   std::vector<AudioClip> held_;  // slot -> the clip its samples come from, until the slot idles
   std::unordered_map<VoiceId, Waiting> pending_;
+  ClipMaker maker_;  // makes the clips of waiting voices once the device plays
 };
 
 }  // namespace eng

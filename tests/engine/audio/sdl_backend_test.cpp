@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -104,7 +105,7 @@ TEST_F(SdlAudioBackendTest, EveryVoiceBusyLeavesANewSoundSilent) {
 
 TEST_F(SdlAudioBackendTest, VoicesAskedForBeforeTheDeviceOpensPlayOnceItDoes) {
   eng::SdlAudioBackend backend{eng::AudioSettings{}};
-  int made = 0;
+  std::atomic<int> made = 0;
   const eng::AudioClip lazy = eng::AudioClip::Lazy("music", 22050, 1, 2205, [&] {
     ++made;
     return std::vector<float>(2205, 0.1f);
@@ -125,6 +126,7 @@ TEST_F(SdlAudioBackendTest, VoicesAskedForBeforeTheDeviceOpensPlayOnceItDoes) {
   PollUntil(backend, 5.0,
             [&] { return backend.device() != eng::SdlAudioBackend::Device::Opening; });
   ASSERT_EQ(backend.device(), eng::SdlAudioBackend::Device::Playing);
+  PollUntil(backend, 2.0, [&] { return made == 1; });
   EXPECT_EQ(made, 1);
   EXPECT_EQ(backend.heldClipCount(), 2u) << "the stopped voice's clip is not held";
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -134,6 +136,28 @@ TEST_F(SdlAudioBackendTest, VoicesAskedForBeforeTheDeviceOpensPlayOnceItDoes) {
   PollUntil(backend, 1.0, [&] { return backend.voiceCount() == 1; });
   EXPECT_EQ(backend.voiceCount(), 1u);
   backend.Stop(music);
+}
+
+TEST_F(SdlAudioBackendTest, AClipStillBeingMadeDoesNotHoldUpTheGameThread) {
+  // The synthesiser finishes only once Start has returned: a Start that waited for it would
+  // only get past it by the generator's two-second way out.
+  eng::SdlAudioBackend backend{eng::AudioSettings{}};
+  ASSERT_TRUE(backend.Open());
+  std::atomic<bool> started = false, waitedOut = false;
+  const eng::AudioClip slow = eng::AudioClip::Lazy("slow", 22050, 1, 1102, [&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!started && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    waitedOut = !started;
+    return std::vector<float>(1102, 0.1f);
+  });
+  const eng::VoiceId voice = backend.Start(slow, {false, 1, 1});
+  started = true;
+  ASSERT_NE(voice, 0u);
+  EXPECT_EQ(backend.voiceCount(), 1u) << "it waits for its samples";
+  PollUntil(backend, 2.0, [&] { return slow.ready(); });
+  EXPECT_FALSE(waitedOut);
+  EXPECT_LT(SecondsUntilSilent(backend, 2.0), 2.0) << "once made, it plays and runs out";
 }
 
 TEST(AudioSystem, ChoosesTheBackendBySetting) {
