@@ -14,6 +14,7 @@ namespace {
 
 constexpr float kMinDimension = 1e-3f;
 constexpr float kDefaultMargin = 0.04f;
+constexpr int kSolverBatch = 16;  // bodies + contact manifolds per solver call, at least
 
 // Bullet's pools hold 4,096 contact manifolds and collision algorithms by default, 4 MiB
 // written through at start; a race uses a few dozen and the 300-runner stress test some hundreds.
@@ -146,6 +147,10 @@ World::World()
   dynamics_->setGravity(ToBt(GlobalSettings().gravity));
   // Static objects are re-boxed only when a script moves them (SyncColliderObject).
   dynamics_->setForceUpdateAllAabbs(false);
+  // Islands are solved a few at a time so each batch's bodies and contact rows stay in the
+  // cache through the solver's iterations. Islands share no moving body and a settled island's
+  // further iterations change nothing, so the batching does not change any body's motion.
+  dynamics_->getSolverInfo().m_minimumSolverBatchSize = kSolverBatch;
   pairFilter_ = std::make_unique<NoStaticPairs>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
   runs_.reserve(256);

@@ -144,5 +144,44 @@ TEST_F(Bodies, StaticColliderMovedByScriptCarriesAndDropsSleepers) {
   EXPECT_NEAR(shelf.GetComponent<eng::BoxCollider>()->bounds().size().x, 20.0f, 1e-3f);
 }
 
+// Bodies that never touch are solved in batches; a body's motion must not depend on which other
+// bodies share its batch or how long they take to settle.
+TEST_F(Bodies, ABodyMovesTheSameWhateverElseIsInTheWorld) {
+  Box("Ground", Vec3(0, -0.5f, 0), Vec3(200, 1, 200));
+  Box("Kerb", Vec3(2, 0.2f, 0), Vec3(1, 0.4f, 6));
+  struct Pose {
+    Vec3 position, velocity;
+  };
+  auto race = [&](int others) {
+    std::vector<eng::Rigidbody*> crowd;
+    for (int i = 0; i < others; ++i) {
+      eng::Rigidbody& o =
+          CapsuleBody("Other", Vec3(-60.0f + 4 * (i % 30), 2 + i % 3, 20.0f + 4 * (i / 30)));
+      o.SetVelocity(Vec3(0.5f * (i % 5), 0, -1.0f * (i % 4)));  // sliding, settling at odd times
+      crowd.push_back(&o);
+    }
+    eng::Rigidbody& runner = CapsuleBody("Runner", Vec3(0, 2, 0));
+    runner.SetVelocity(Vec3(3, 0, 0.4f));  // lands, slides into the kerb and along it
+    std::vector<Pose> poses;
+    for (int step = 0; step < 120; ++step) {
+      Steps(1);
+      poses.push_back({runner.transform().position(), runner.velocity()});
+    }
+    eng::Destroy(&runner.gameObject());
+    for (eng::Rigidbody* o : crowd) eng::Destroy(&o->gameObject());
+    Steps(1);
+    return poses;
+  };
+  const std::vector<Pose> alone = race(0);
+  const std::vector<Pose> crowded = race(60);
+  ASSERT_EQ(alone.size(), crowded.size());
+  for (std::size_t i = 0; i < alone.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "step " << i);
+    ASSERT_EQ(alone[i].position, crowded[i].position);
+    ASSERT_EQ(alone[i].velocity, crowded[i].velocity);
+  }
+  EXPECT_GT(alone.back().position.x, 1.0f);  // it did travel, up to the kerb
+}
+
 }  // namespace
 }  // namespace physics_test
