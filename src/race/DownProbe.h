@@ -21,11 +21,16 @@ class DownProbe {
   /// asked for; the others of that step, from the same origin, read that cast. Outside a step,
   /// or once the body has moved, each ask casts afresh.
   const eng::RaycastHit* Hit(float reach, int layerMask, const glm::vec3& origin);
+  /// Whether anything within `reach` against `layerMask` lies straight down from `origin`: the
+  /// same answer as `Hit(...) != nullptr`, shared the same way, and cheaper (its search ends at
+  /// the first hit).
+  bool Reaches(float reach, int layerMask, const glm::vec3& origin);
   /// Casts made so far (for tests and benchmarks).
   std::uint64_t casts() const { return casts_; }
 
  private:
-  int SlotOf(float reach, int layerMask);
+  const eng::RayQuery* Ask(float reach, int layerMask, bool anyHit, const glm::vec3& origin);
+  int SlotOf(float reach, int layerMask, bool anyHit);
   void Cast(const glm::vec3& origin);
   std::array<eng::RayQuery, kMaxProbes> queries_{};
   int count_ = 0;

@@ -10,7 +10,7 @@ namespace race {
 void PathHoleCheck::OnFixedStep() {
   Player* p = _player.Get();
   if (!p) return;
-  if (p->downProbe.Hit(2.5f, _pathLayerMask, transform().position())) {
+  if (p->downProbe.Reaches(2.5f, _pathLayerMask, transform().position())) {
     p->isGrounded = true;
     jumped = 0;
     p->speed = p->orgSpeed;

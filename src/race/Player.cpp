@@ -157,7 +157,7 @@ bool Player::SomeThingInFront() {
   if (isAi) {
     const int mask =
         _stepLayerMask | _obstacleLayerMask | _dangerLayerMask | _obstacleOnlyLayerMask;
-    if (!eng::Physics::Raycast(body.position(), body.forward(), 0.6f, hit, mask)) return false;
+    if (!eng::Physics::Raycast(body.position(), body.forward(), 0.6f, mask)) return false;
     JumpCalculationsForAI();
     return true;
   }

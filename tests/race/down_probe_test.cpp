@@ -37,19 +37,21 @@ eng::GameObject& Box(const char* name, Vec3 pos, Vec3 size, int layer, bool trig
   return o;
 }
 
-// Asks for both probes' hits inside each physics step, as the two probes of a body do, and keeps
-// what a ray of each one's own finds beside it.
+// Asks for both probes' hits inside each physics step, as the two probes of a body do (and the
+// hole probe's yes/no question), and keeps what a ray of each one's own finds beside it.
 class AskBoth : public eng::ComponentT<AskBoth> {
  public:
   race::DownProbe probe;
   const eng::RaycastHit* ground = nullptr;
   const eng::RaycastHit* hole = nullptr;
+  bool holeReaches = false;
   bool groundAlone = false, holeAlone = false;
   eng::RaycastHit groundHit, holeHit;
   void OnFixedStep() override {
     const Vec3 from = transform().position();
     ground = probe.Hit(0.5f, Physics::kDefaultRaycastLayers, from);
     hole = probe.Hit(2.5f, kPath, from);
+    holeReaches = probe.Reaches(2.5f, kPath, from);  // the hole probe's own yes/no question
     groundAlone = Physics::Raycast(from, Vec3(0, -1, 0), 0.5f, groundHit);
     holeAlone = Physics::Raycast(from, Vec3(0, -1, 0), 2.5f, holeHit, kPath);
   }
@@ -104,7 +106,8 @@ TEST_F(DownProbeTest, BothProbesSeeTheHitOfTheirOwnRayFromOneCast) {
     const Case& c = cases[i];
     const AskBoth& asker = *askers[i];
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(asker.probe.casts(), known + 1);  // two probes, one cast
+    EXPECT_EQ(asker.probe.casts(), known + 1);  // three questions, one cast
+    EXPECT_EQ(asker.holeReaches, asker.holeAlone);
     ExpectSameHit(asker.ground, asker.groundAlone, asker.groundHit);
     ExpectSameHit(asker.hole, asker.holeAlone, asker.holeHit);
     EXPECT_EQ(asker.ground ? asker.ground->gameObject->Name() : "", c.ground);

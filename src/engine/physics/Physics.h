@@ -36,6 +36,9 @@ struct RayQuery {
   float maxDistance = 1;
   int layerMask = ~(1 << 2);  // every layer but "Ignore Raycast", as Raycast's default
   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
+  /// Only whether anything is hit matters: the search ends at the first hit it meets, and `hit`
+  /// is that one, not necessarily the nearest (`found` is the same either way).
+  bool anyHit = false;
   bool found = false;
   RaycastHit hit;
 };
@@ -54,7 +57,7 @@ class Physics {
   static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                       int layerMask = kDefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-  /// Whether anything is hit (no details).
+  /// Whether anything is hit (no details; the search ends at the first hit).
   static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                       int layerMask = kDefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

@@ -53,12 +53,17 @@ RaycastHit MakeHit(ColliderRecord& rec, const btVector3& normal, const Vec3& ori
   return hit;
 }
 
+// The nearest hit, or with `anyHit` the first one met: a question of "is anything there" needs
+// no more, and each object it skips is a narrow-phase test saved (the path's tiles are two boxes
+// deep). A fraction of 0 is how Bullet's walk is told to stop testing a ray.
 struct ClosestRay : btCollisionWorld::RayResultCallback {
   RayFilter filter;
+  bool anyHit = false;
   ColliderRecord* best = nullptr;
   btVector3 normal{0, 0, 0};
+  btScalar bestFraction = 1;
 
-  explicit ClosestRay(const RayFilter& f) : filter(f) {}
+  ClosestRay(const RayFilter& f, bool firstHitEnds) : filter(f), anyHit(firstHitEnds) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Coarse(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
     ColliderRecord* rec = filter.Accept(r);
@@ -66,8 +71,9 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     best = rec;
     normal = WorldNormal(r, inWorld);
     m_collisionObject = r.m_collisionObject;
-    m_closestHitFraction = r.m_hitFraction;
-    return r.m_hitFraction;
+    bestFraction = r.m_hitFraction;
+    m_closestHitFraction = anyHit ? btScalar(0) : r.m_hitFraction;
+    return m_closestHitFraction;
   }
 };
 
@@ -203,12 +209,13 @@ bool World::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, Rayc
   Vec3 d = dir / len;
   float reach = std::min(maxDistance, kLongestRay);
   btVector3 from = ToBt(origin), to = ToBt(origin + d * reach);
-  ClosestRay cb(RayFilter{this, static_cast<std::uint32_t>(mask), hitTriggers});
+  // Without a hit to fill in, only whether one exists is asked.
+  ClosestRay cb(RayFilter{this, static_cast<std::uint32_t>(mask), hitTriggers}, hit == nullptr);
   SharedRay walk;
   walk.Single(from, to, cb);
   WalkRay(from, to, walk, static_cast<std::uint32_t>(mask));
   if (!cb.best) return false;
-  if (hit) *hit = MakeHit(*cb.best, cb.normal, origin, d, cb.m_closestHitFraction * reach);
+  if (hit) *hit = MakeHit(*cb.best, cb.normal, origin, d, cb.bestFraction * reach);
   return true;
 }
 
@@ -230,7 +237,8 @@ void World::RaycastShared(const Vec3& origin, const Vec3& dir, RayQuery* queries
     const int k = walk.count++;
     reach[k] = std::min(queries[i].maxDistance, kLongestRay);
     rays[k].emplace(
-        RayFilter{this, static_cast<std::uint32_t>(queries[i].layerMask), hitTriggers[i]});
+        RayFilter{this, static_cast<std::uint32_t>(queries[i].layerMask), hitTriggers[i]},
+        queries[i].anyHit);
     walk.rays[k] = &*rays[k];
     walk.to[k].setIdentity();
     walk.to[k].setOrigin(ToBt(origin + d * reach[k]));
@@ -245,8 +253,7 @@ void World::RaycastShared(const Vec3& origin, const Vec3& dir, RayQuery* queries
     const ClosestRay& ray = *rays[k];
     if (ray.best) {
       queries[i].found = true;
-      queries[i].hit =
-          MakeHit(*ray.best, ray.normal, origin, d, ray.m_closestHitFraction * reach[k]);
+      queries[i].hit = MakeHit(*ray.best, ray.normal, origin, d, ray.bestFraction * reach[k]);
     }
     ++k;
   }

@@ -7,7 +7,10 @@
 namespace physics_test {
 namespace {
 
-using Queries = PhysicsFixture;
+class Queries : public PhysicsFixture {
+ protected:
+  void BuildProbeScene();
+};
 using eng::Physics;
 using eng::QueryTriggerInteraction;
 
@@ -93,9 +96,9 @@ TEST_F(Queries, EachColliderOfABodyKeepsItsOwnLayer) {
   EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
 }
 
-// A shared cast finds, ray by ray, exactly what separate casts find (same collider, same float
-// distance and point), from inside a body, through stacked and tilted boxes and triggers.
-TEST_F(Queries, ASharedCastFindsWhatEachRayFindsAlone) {
+// Stacked path boxes (a top slab over the tile's mass), triggers, a tilted crate, a step and a
+// runner's body: what the runners' probes meet.
+void Queries::BuildProbeScene() {
   Box("Tile", Vec3(0, -0.12f, 0), Vec3(3, 0.24f, 4), 8);
   Box("TileMass", Vec3(0, -1, 0), Vec3(3, 2, 4), 8);
   Box("Coin", Vec3(0.4f, 0.6f, 0.5f), Vec3(0.4f, 0.4f, 0.4f), 8, true);
@@ -105,26 +108,33 @@ TEST_F(Queries, ASharedCastFindsWhatEachRayFindsAlone) {
       .SetEulerAngles(Vec3(0, 35, 20));
   Box("Step", Vec3(0, 0.4f, 2.2f), Vec3(3, 0.8f, 0.4f), 8);
   CapsuleBody("Body", Vec3(0, 1, 0), 9);
+}
+
+struct Probe {
+  Vec3 origin, dir;
+};
+const Probe kProbes[] = {
+    {{0, 1, 0}, {0, -1, 0}},   {{0.4f, 1.2f, 0.5f}, {0, -1, 0}},   {{1.2f, 1.5f, 1.5f}, {0, -1, 0}},
+    {{0, 0.5f, 0}, {0, 0, 1}}, {{-1, 1.5f, -1}, {1, -0.8f, 1.1f}}, {{0, 0.2f, 1.8f}, {0, -1, 0}},
+    {{5, 5, 5}, {0, -1, 0}}};
+const eng::RayQuery kAsked[] = {
+    {0.5f, Physics::kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal},
+    {2.5f, Physics::LayerMask(8), QueryTriggerInteraction::UseGlobal},
+    {2.5f, Physics::LayerMask(8), QueryTriggerInteraction::Ignore},
+    {6.0f, Physics::kAllLayers, QueryTriggerInteraction::Collide},
+    {0.6f, 256 | 1024 | 2048 | 4096, QueryTriggerInteraction::UseGlobal},
+    {0.0f, Physics::kAllLayers, QueryTriggerInteraction::UseGlobal},  // reaches nothing
+};
+constexpr int kAskedCount = static_cast<int>(std::size(kAsked));
+
+// A shared cast finds, ray by ray, exactly what separate casts find (same collider, same float
+// distance and point), from inside a body, through stacked and tilted boxes and triggers.
+TEST_F(Queries, ASharedCastFindsWhatEachRayFindsAlone) {
+  BuildProbeScene();
   Steps(1);
-  struct Probe {
-    Vec3 origin, dir;
-  };
-  const Probe probes[] = {{{0, 1, 0}, {0, -1, 0}},
-                          {{0.4f, 1.2f, 0.5f}, {0, -1, 0}},
-                          {{1.2f, 1.5f, 1.5f}, {0, -1, 0}},
-                          {{0, 0.5f, 0}, {0, 0, 1}},
-                          {{-1, 1.5f, -1}, {1, -0.8f, 1.1f}},
-                          {{5, 5, 5}, {0, -1, 0}}};
-  const eng::RayQuery asked[] = {
-      {0.5f, Physics::kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal},
-      {2.5f, Physics::LayerMask(8), QueryTriggerInteraction::UseGlobal},
-      {2.5f, Physics::LayerMask(8), QueryTriggerInteraction::Ignore},
-      {6.0f, Physics::kAllLayers, QueryTriggerInteraction::Collide},
-      {0.6f, 256 | 1024 | 2048 | 4096, QueryTriggerInteraction::UseGlobal},
-      {0.0f, Physics::kAllLayers, QueryTriggerInteraction::UseGlobal},  // reaches nothing
-  };
-  constexpr int kCount = static_cast<int>(std::size(asked));
-  for (const Probe& p : probes) {
+  const auto& asked = kAsked;
+  constexpr int kCount = kAskedCount;
+  for (const Probe& p : kProbes) {
     eng::RayQuery shared[kCount];
     std::copy(std::begin(asked), std::end(asked), shared);
     Physics::RaycastShared(p.origin, p.dir, shared, kCount);  // more than one pass's worth
@@ -209,6 +219,41 @@ TEST_F(Queries, RaysForFixedLayersFindWhatJustChanged) {
                                path | Physics::LayerMask(9)));
   EXPECT_EQ(fixedOnly.collider, everything.collider);
   EXPECT_EQ(fixedOnly.distance, everything.distance);
+}
+
+// Asking only whether anything is there (the yes/no Raycast, a shared query marked anyHit) gets
+// the nearest-hit search's answer every time; the hit an anyHit query reports is a real one on
+// its layers within its reach, not necessarily the nearest.
+TEST_F(Queries, AskingWhetherAnythingIsHitAnswersAsTheNearestHitSearch) {
+  BuildProbeScene();
+  Steps(1);
+  for (const Probe& p : kProbes) {
+    eng::RayQuery mixed[kAskedCount * 2];  // each query twice, nearest and anyHit, in one cast
+    for (int i = 0; i < kAskedCount; ++i) {
+      mixed[2 * i] = mixed[2 * i + 1] = kAsked[i];
+      mixed[2 * i + 1].anyHit = true;
+    }
+    Physics::RaycastShared(p.origin, p.dir, mixed, kAskedCount * 2);
+    for (int i = 0; i < kAskedCount; ++i) {
+      const eng::RayQuery& q = kAsked[i];
+      SCOPED_TRACE(testing::Message() << "origin " << p.origin.x << "," << p.origin.y << ","
+                                      << p.origin.z << " query " << i);
+      eng::RaycastHit nearest;
+      const bool hit =
+          Physics::Raycast(p.origin, p.dir, q.maxDistance, nearest, q.layerMask, q.triggers);
+      EXPECT_EQ(Physics::Raycast(p.origin, p.dir, q.maxDistance, q.layerMask, q.triggers), hit);
+      EXPECT_EQ(mixed[2 * i].found, hit);
+      ASSERT_EQ(mixed[2 * i + 1].found, hit);
+      if (!hit) continue;
+      EXPECT_EQ(mixed[2 * i].hit.collider, nearest.collider);  // its nearest twin is unchanged
+      const eng::RaycastHit& any = mixed[2 * i + 1].hit;
+      const auto all = Physics::RaycastAll(p.origin, p.dir, q.maxDistance, q.layerMask, q.triggers);
+      const bool listed = std::any_of(all.begin(), all.end(), [&](const eng::RaycastHit& h) {
+        return h.collider == any.collider && h.distance == any.distance;
+      });
+      EXPECT_TRUE(listed) << any.gameObject->Name() << " at " << any.distance;
+    }
+  }
 }
 
 }  // namespace
