@@ -93,6 +93,7 @@ void InstallEngineSystems(eng::Engine& engine, const RunOptions& options) {
   engine.AddSystem<eng::AudioSystem>(audio);
   // Headless runs draw nothing; the window attaches its GL renderer to this system.
   if (!Headless(options)) engine.AddSystem<eng::RenderSystem>();
+  engine.SetRendering(!Headless(options));
   const std::uint64_t adSeed = options.seed        ? *options.seed
                                : Headless(options) ? 0
                                                    : std::random_device{}();

@@ -5,7 +5,9 @@
 
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/AlphaTarget.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace eng {
 
@@ -37,6 +39,16 @@ Component* AlphaComponentOn(GameObject& obj, AlphaTarget** out) {
     }
   }
   return nullptr;
+}
+
+// Whether only a picture shows where `obj` and what hangs below it stand: nothing there but
+// meshes (no collider, no widget, no script that might read a position).
+bool OnlyDrawnBelow(const GameObject& obj) {
+  for (auto& c : obj.components())
+    if (!c->As<Transform>() && !c->As<MeshRenderer>()) return false;
+  for (auto& child : obj.children())
+    if (!OnlyDrawnBelow(*child)) return false;
+  return true;
 }
 
 }  // namespace
@@ -275,6 +287,9 @@ void Animator::Bind() {
     b.restRotation = b.fromRotation = tr->localRotation();
     b.restScale = b.fromScale = tr->localScale();
     b.restActive = tr->gameObject().activeSelf();
+    b.drawnOnly = (ch.property == AnimProperty::Position || ch.property == AnimProperty::Rotation ||
+                   ch.property == AnimProperty::Scale) &&
+                  OnlyDrawnBelow(tr->gameObject());
     if (ch.property == AnimProperty::Alpha) {
       b.alphaComponent = AlphaComponentOn(tr->gameObject(), &b.alpha);
       if (!b.alpha)
@@ -345,13 +360,18 @@ void Animator::ApplyPose() {
   const float duration = clip_->duration;
   const float t = clip_->loop ? std::fmod(stateTime_, duration) : std::min(stateTime_, duration);
   const float w = blendDuration_ > 0 ? std::min(1.0f, blendElapsed_ / blendDuration_) : 1.0f;
-  for (const AnimTrack& track : clip_->tracks)
-    if (track.channel >= 0)
-      WriteChannel(static_cast<std::size_t>(track.channel), track.Sample(t), w);
+  // Without a picture the parts only meshes hang on keep still (a headless race's runners).
+  const bool drawn = Engine::Current().rendering();
+  auto skipped = [&](std::size_t channel) { return !drawn && bindings_[channel].drawnOnly; };
+  for (const AnimTrack& track : clip_->tracks) {
+    if (track.channel < 0) continue;
+    const auto channel = static_cast<std::size_t>(track.channel);
+    if (!skipped(channel)) WriteChannel(channel, track.Sample(t), w);
+  }
   // Parts this state leaves alone go back to their rest pose, once the blend has carried them.
   if (!restPending_) return;
   for (std::size_t i = 0; i < bindings_.size(); ++i)
-    if (!driven_[i]) WriteChannel(i, RestValue(i), w);
+    if (!driven_[i] && !skipped(i)) WriteChannel(i, RestValue(i), w);
   if (w >= 1) restPending_ = false;
 }
 

@@ -74,6 +74,7 @@ class Animator final : public ComponentT<Animator> {
     Quat restRotation{1, 0, 0, 0};
     float restAlpha = 1;
     bool restActive = true;
+    bool drawnOnly = false;  // a move of a part only meshes hang on (Engine::rendering)
     // the pose the last transition blends from
     Vec3 fromPosition{0}, fromScale{1};
     Quat fromRotation{1, 0, 0, 0};

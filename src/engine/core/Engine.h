@@ -88,6 +88,13 @@ class Engine {
   void SetCovered(bool covered) { covered_ = covered; }
   bool covered() const { return covered_; }
 
+  // --- drawing ----------------------------------------------------------------------------
+  /// Whether anything draws this engine's frames (on by default). A headless run switches it
+  /// off, and systems then skip the work only a picture reads: the UI draw list, the poses of
+  /// animated parts. Whatever the game, the debug state or a tap reads still runs.
+  void SetRendering(bool rendering) { rendering_ = rendering; }
+  bool rendering() const { return rendering_; }
+
   // --- objects --------------------------------------------------------------------------
   void QueueDestroy(GameObject& obj, float delay);
   void QueueDestroy(Component& c);
@@ -180,6 +187,7 @@ class Engine {
   bool paused_ = false;
   bool quitRequested_ = false;
   bool covered_ = false;
+  bool rendering_ = true;
   int treeWalkDepth_ = 0;
   bool runningTreeChanges_ = false;
   std::vector<std::function<void()>> deferredTreeChanges_;

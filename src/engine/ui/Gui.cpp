@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -29,7 +30,11 @@ UiRect ToScreen(const GuiRect& r) {
 
 bool SameRect(const UiRect& a, const UiRect& b) { return a.min == b.min && a.max == b.max; }
 
+// Only a drawn frame shows a control; its answer to the pointer does not depend on it.
+bool Drawn() { return Engine::Current().rendering(); }
+
 void DrawBackground(const UiRect& r, const SpriteRef& sprite, glm::vec4 color) {
+  if (!Drawn()) return;
   DrawItem item;
   item.kind = DrawItem::Image;
   item.min = r.min;
@@ -40,7 +45,7 @@ void DrawBackground(const UiRect& r, const SpriteRef& sprite, glm::vec4 color) {
 }
 
 void DrawCaption(const UiRect& r, std::string_view text, const GuiStyle& style, glm::vec4 color) {
-  if (text.empty()) return;
+  if (text.empty() || !Drawn()) return;
   DrawItem item;
   item.kind = DrawItem::Text;
   item.min = r.min;

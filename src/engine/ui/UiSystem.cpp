@@ -145,7 +145,7 @@ UiSystem::UiSystem() {
 
 void UiSystem::PollInput() {
   // With no press, release or held button there is nothing to route; the render pass places the
-  // layout anyway, so an idle frame places it once instead of twice.
+  // layout anyway (when drawn), so an idle frame places it once instead of twice.
   if (!Input::GetMouseButtonDown(0) && !Input::GetMouseButtonUp(0) && !EventSystem::pressed())
     return;
   EventSystem::ProcessPointer(layout_.Update());
@@ -154,9 +154,12 @@ void UiSystem::PollInput() {
 void UiSystem::Render() {
   auto& list = FrameDrawList();
   list.clear();
-  AppendDrawItems(layout_.Update(LayoutOptions{.pressedLook = true}), list);
+  // Without a picture to draw, only the immediate-mode pass runs (its buttons answer taps); the
+  // layout is placed when a press is routed and whenever the debug state asks.
+  const bool drawn = Engine::Current().rendering();
+  if (drawn) AppendDrawItems(layout_.Update(LayoutOptions{.pressedLook = true}), list);
   Gui::RunPass();
-  AppendToastItems(list, toastPill_);
+  if (drawn) AppendToastItems(list, toastPill_);
 }
 
 void UiSystem::SceneUnloading(Scene&) {

@@ -2,8 +2,9 @@
 // The UI system. At the input moment (after the input system) it lays out the canvases and routes
 // the pointer to the widgets (EventSystem.h). At the render moment, before the renderer (order
 // -10), it fills FrameDrawList() with every visible widget of every enabled canvas in drawing
-// order, then the immediate-mode GUI and the toast on top. It also publishes the "buttons" and
-// "texts" sections of the debug state.
+// order, then the immediate-mode GUI and the toast on top (an engine that nothing draws gets the
+// immediate-mode pass alone). It also publishes the "buttons" and "texts" sections of the debug
+// state.
 
 #include <optional>
 #include <string>

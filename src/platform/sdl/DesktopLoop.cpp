@@ -85,6 +85,7 @@ int RunDesktop(eng::Engine& engine, const DesktopOptions& options) {
   auto* system = engine.GetSystem<eng::RenderSystem>();
   if (!system) system = &engine.AddSystem<eng::RenderSystem>();
   system->SetRenderer(std::move(renderer));
+  engine.SetRendering(true);  // whatever set the engine up, this window draws its frames
 
   if (offline && options.seconds < 0)
     eng::Log::Warning("--screenshot needs --seconds; taking the first frame");

@@ -171,6 +171,30 @@ TEST_F(AnimatorTest, ClipsPoseThePartsAndBlendBetweenStates) {
   EXPECT_EQ(body->localPosition(), Vec3(0));
 }
 
+// With nothing drawing the frames (a headless run), parts that only meshes hang on keep still;
+// states, on/off tracks and parts something else sits on (here a component with an alpha)
+// animate as before, and once drawn again the still parts take up their pose.
+TEST_F(AnimatorTest, WithoutAPictureOnlyPartsThatNothingButMeshesHangOnKeepStill) {
+  body->gameObject().AddComponent<FakeImage>();
+  engine.SetRendering(false);
+  anim->SetBool("idle", false);
+  Run(0.35f);  // the blend to run and a quarter swing
+  EXPECT_EQ(anim->GetCurrentStateName(), "run");
+  EXPECT_EQ(arm->localRotation(), eng::Quat(1, 0, 0, 0));
+  engine.SetRendering(true);
+  Run(0.1f);
+  EXPECT_GT(glm::degrees(glm::angle(arm->localRotation())), 5.0f);
+
+  engine.SetRendering(false);
+  anim->SetTrigger("jump");
+  Run(0.25f);
+  EXPECT_NEAR(body->localPosition().y, 0.5f, 0.05f);
+  anim->SetBool("danger", true);
+  Run(0.1f);
+  EXPECT_EQ(anim->GetCurrentStateName(), "knockedOut");
+  EXPECT_TRUE(stars->activeSelf());
+}
+
 TEST_F(AnimatorTest, TimeScaleZeroFreezesTheAnimator) {
   anim->SetTrigger("jump");
   Run(0.2f);

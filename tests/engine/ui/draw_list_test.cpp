@@ -123,6 +123,40 @@ TEST_F(DrawList, ImmediateModeButtonDrawsOnTopAndClicks) {
   EXPECT_EQ(FrameDrawList().size(), 1u);
 }
 
+// An engine nothing draws (a headless run) lists no widgets, yet taps and the debug state find
+// every button where a drawn frame would show it, moved or not, and the immediate-mode buttons
+// still answer.
+TEST_F(DrawList, WithoutAPictureNothingIsListedButEveryButtonAnswers) {
+  engine.SetRendering(false);
+  int clicks = 0;
+  Button& b = MakeButton("ok", nullptr, {100, 100}, {200, 100}, clicks);
+  GameObject& o = GameObject::Create("loader");
+  CloseButton& close = o.AddComponent<CloseButton>();
+  close.style.normal.background = Sprite::Shape("x", SpriteShape::Cross);
+  Frame();
+  EXPECT_TRUE(FrameDrawList().empty());
+  Tap({150, 150});
+  EXPECT_EQ(clicks, 1);
+  Tap({1000, 1900});
+  EXPECT_EQ(close.pressed, 1);
+  // Moved between taps, with idle frames in between that place nothing.
+  RectTransform::Of(b.gameObject()).SetAnchoredPosition({600, 1000});
+  Frame();
+  Frame();
+  const auto buttons = ButtonsState();
+  ASSERT_EQ(buttons.size(), 1u);
+  EXPECT_EQ(buttons[0]["rect"], nlohmann::json::array({600, 1920 - 1100, 200, 100}));
+  Tap({150, 150});
+  EXPECT_EQ(clicks, 1);
+  Tap({650, 1050});
+  EXPECT_EQ(clicks, 2);
+  EXPECT_TRUE(FrameDrawList().empty());
+
+  engine.SetRendering(true);  // a window takes over: the next frame is listed in full
+  Frame();
+  EXPECT_EQ(FrameDrawList().size(), 2u);
+}
+
 TEST_F(DrawList, DebugStateListsVisibleButtonsAndTexts) {
   int clicks = 0;
   Button& play = MakeButton("PlayBtn", nullptr, {100, 200}, {300, 100}, clicks);
