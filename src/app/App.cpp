@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "app/Loop.h"
 #include "app/Windowed.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameTimer.h"
 #include "engine/core/Log.h"
+#include "engine/data/DebugState.h"
 #include "engine/platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Random.h"
@@ -69,6 +72,21 @@ std::optional<std::string> StartSceneName(const eng::Engine& engine, const RunOp
   return ResolveSceneName(o.startScene, names);
 }
 
+// PD_REPORT_FRAME_TIMES=S times every frame and prints, at the end, the split of the frames from
+// S seconds on (the driver's state dump shows it as "frameTimes" meanwhile). Unset: no timing.
+std::optional<double> FrameTimesFrom() {
+  const char* value = std::getenv("PD_REPORT_FRAME_TIMES");
+  if (!value || !*value) return std::nullopt;
+  char* end = nullptr;
+  const double from = std::strtod(value, &end);
+  return end != value && from >= 0 ? from : 0.0;
+}
+
+void StartFrameTimes(eng::Engine& engine, double from) {
+  eng::FrameTimer& timer = engine.EnableFrameTimer();
+  eng::DebugState::Register("frameTimes", [&timer, from] { return timer.ToJson(from); });
+}
+
 int Play(const RunOptions& o) {
   if (!o.serviceBase.empty()) ServiceSettings::SetServiceBase(o.serviceBase, true);
   InstallPlatformServices(o);
@@ -84,8 +102,14 @@ int Play(const RunOptions& o) {
                  known.c_str());
     return kBadArgumentStatus;
   }
+  const auto frameTimesFrom = FrameTimesFrom();
+  if (frameTimesFrom) StartFrameTimes(engine, *frameTimesFrom);
   engine.LoadSceneNow(*startScene);
   const int status = (o.headless || o.drive) ? RunHeadless(engine, o) : RunWindowed(engine, o);
+  if (frameTimesFrom) {
+    std::fputs(engine.frameTimer()->Report(*frameTimesFrom).c_str(), stdout);
+    std::fflush(stdout);
+  }
   if (!o.stateOut.empty() && !WriteStateFile(o.stateOut)) return 1;
   return status;
 }

@@ -7,7 +7,6 @@
 #include "engine/core/AlphaTarget.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/MeshRenderer.h"
 
 namespace eng {
 
@@ -45,7 +44,7 @@ Component* AlphaComponentOn(GameObject& obj, AlphaTarget** out) {
 // meshes (no collider, no widget, no script that might read a position).
 bool OnlyDrawnBelow(const GameObject& obj) {
   for (auto& c : obj.components())
-    if (!c->As<Transform>() && !c->As<MeshRenderer>()) return false;
+    if (!c->As<Transform>() && !c->OnlyShows()) return false;
   for (auto& child : obj.children())
     if (!OnlyDrawnBelow(*child)) return false;
   return true;

@@ -110,6 +110,9 @@ class Component : public Object {
 
   /// Whether the engine sends this component per-frame calls. Data-only components say no.
   virtual bool IsBehaviour() const { return true; }
+  /// Whether this component only shows its object (a mesh): nothing but the picture reads where
+  /// the object stands, so an engine that nothing draws may leave its pose still.
+  virtual bool OnlyShows() const { return false; }
 
  protected:
   /// The owning object, or null before the component is attached.

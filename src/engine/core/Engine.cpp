@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameTimer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
@@ -375,11 +376,50 @@ void Engine::CoveredFrame() {
   ForEachSystem([](System& s) { s.PollInput(); });
   ForEachSystem([](System& s) { s.Update(0); });
   ForEachSystem([](System& s) { s.LateUpdate(); });
-  ForEachSystem([](System& s) { s.Render(); });
+  RenderMoment();
   FlushDestroys();
 }
 
+FrameTimer& Engine::EnableFrameTimer(std::function<double()> clock) {
+  frameTimer_ = std::make_unique<FrameTimer>(std::move(clock));
+  return *frameTimer_;
+}
+
+void Engine::DisableFrameTimer() { frameTimer_.reset(); }
+
+void Engine::RenderMoment() {
+  FrameTimer* timer = frameTimer_.get();
+  ForEachSystem([&](System& s) {
+    const FramePart part = timer ? s.framePart() : FramePart::Logic;
+    if (part == FramePart::Logic) {
+      s.Render();
+      return;
+    }
+    const double start = timer->Now();
+    s.Render();
+    const double spent = timer->Now() - start;
+    timer->Add(part, spent);
+    timedPicture_ += spent;
+  });
+}
+
 void Engine::Frame(float realSeconds) {
+  FrameTimer* timer = frameTimer_.get();
+  if (!timer) {
+    RunMoments(realSeconds);
+    return;
+  }
+  // A window opens the record before its events; a headless loop leaves it to the engine.
+  const bool own = !timer->inFrame();
+  if (own) timer->BeginFrame();
+  timedPicture_ = 0;
+  const double start = timer->Now();
+  RunMoments(realSeconds);
+  timer->Add(FramePart::Logic, timer->Now() - start - timedPicture_);
+  if (own) timer->EndFrame();
+}
+
+void Engine::RunMoments(float realSeconds) {
   Time::State& clock = Time::Raw();
   if (covered_) {
     ++clock.frameCount;
@@ -430,7 +470,7 @@ void Engine::Frame(float realSeconds) {
   ForEachSystem([](System& s) { s.LateUpdate(); });
 
   // 7. render, end-of-frame sequences, destroys
-  ForEachSystem([](System& s) { s.Render(); });
+  RenderMoment();
   scheduler_.ResumeEndOfFrame();
   FlushDestroys();
 }

@@ -19,6 +19,7 @@
 namespace eng {
 
 class Component;
+class FrameTimer;
 class GameObject;
 
 class Engine {
@@ -53,6 +54,15 @@ class Engine {
   // --- frame ----------------------------------------------------------------------------
   /// Runs one frame of `realSeconds` of wall time.
   void Frame(float realSeconds);
+
+  // --- frame timing -----------------------------------------------------------------------
+  /// Times every frame from now on: the game's work, the UI draw list and the renderer (a
+  /// window adds its events and swap). Off by default; then a frame only tests a null pointer.
+  /// `clock` (seconds) is the steady clock unless a test gives its own.
+  FrameTimer& EnableFrameTimer(std::function<double()> clock = {});
+  /// Between frames only.
+  void DisableFrameTimer();
+  FrameTimer* frameTimer() const { return frameTimer_.get(); }
 
   // --- systems --------------------------------------------------------------------------
   /// Adds a system; the engine owns it.
@@ -159,6 +169,8 @@ class Engine {
   void DeliverAppEvents();
   void RunStarts();
   void RunStep(float dt);
+  void RunMoments(float realSeconds);
+  void RenderMoment();
   void CoveredFrame();
   template <class Fn>
   void ForEachBehaviour(Fn fn);
@@ -191,6 +203,8 @@ class Engine {
   int treeWalkDepth_ = 0;
   bool runningTreeChanges_ = false;
   std::vector<std::function<void()>> deferredTreeChanges_;
+  std::unique_ptr<FrameTimer> frameTimer_;
+  double timedPicture_ = 0;  // this frame's timed UI list and drawing, taken out of its logic
 };
 
 }  // namespace eng

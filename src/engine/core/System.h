@@ -2,6 +2,8 @@
 // An engine system (physics, animators, tweens, UI, audio, renderer) plugs into fixed moments of
 // the frame. Systems run in ascending `order` within each moment.
 
+#include "engine/core/FramePart.h"
+
 namespace eng {
 
 class Component;
@@ -12,6 +14,8 @@ class System {
   virtual ~System() = default;
   /// Lower runs first within each moment.
   virtual int order() const { return 0; }
+  /// What this system's render moment counts as when frames are timed (FrameTimer.h).
+  virtual FramePart framePart() const { return FramePart::Logic; }
   /// Frame moment 2: input and app events.
   virtual void PollInput() {}
   /// Frame moment 4, once per frame before its physics steps (also when none runs).

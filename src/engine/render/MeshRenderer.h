@@ -21,6 +21,7 @@ class MeshRenderer : public ComponentT<MeshRenderer> {
   ~MeshRenderer() override;
 
   bool IsBehaviour() const override { return false; }
+  bool OnlyShows() const override { return true; }
 
   const MeshRef& mesh() const { return mesh_; }
   void SetMesh(MeshRef mesh) { mesh_ = std::move(mesh); }

@@ -18,6 +18,11 @@ RenderSystem::RenderSystem() {
 
 RenderSystem::~RenderSystem() { Platform::RemoveShakeListener(shakeListener_); }
 
+void RenderSystem::SetRenderer(std::unique_ptr<FrameRenderer> renderer) {
+  renderer_ = std::move(renderer);
+  if (renderer_ && Engine::Exists()) Engine::Current().SetRendering(true);
+}
+
 void RenderSystem::Shake(float seconds) {
   if (seconds <= 0) return;
   shakeLeft_ = std::max(shakeLeft_, seconds);

@@ -30,11 +30,13 @@ class RenderSystem : public System {
   RenderSystem& operator=(const RenderSystem&) = delete;
 
   int order() const override { return 0; }
+  FramePart framePart() const override { return FramePart::Draw; }
   void Render() override;
   void SceneUnloading(Scene& scene) override;
 
-  /// Hands the system a renderer (null: draw nothing, as headless runs do).
-  void SetRenderer(std::unique_ptr<FrameRenderer> renderer) { renderer_ = std::move(renderer); }
+  /// Hands the system a renderer (null: draw nothing, as headless runs do). A renderer makes the
+  /// engine one that draws (Engine::rendering), however it was set up.
+  void SetRenderer(std::unique_ptr<FrameRenderer> renderer);
   FrameRenderer* renderer() const { return renderer_.get(); }
   /// Frames drawn so far (0 when headless).
   long framesDrawn() const { return framesDrawn_; }

@@ -26,6 +26,7 @@ class UiSystem : public System {
  public:
   UiSystem();
   int order() const override { return -10; }
+  FramePart framePart() const override { return FramePart::UiList; }
   void PollInput() override;
   void Render() override;
   void SceneUnloading(Scene& scene) override;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameTimer.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/ImageDecode.h"
@@ -85,7 +86,6 @@ int RunDesktop(eng::Engine& engine, const DesktopOptions& options) {
   auto* system = engine.GetSystem<eng::RenderSystem>();
   if (!system) system = &engine.AddSystem<eng::RenderSystem>();
   system->SetRenderer(std::move(renderer));
-  engine.SetRendering(true);  // whatever set the engine up, this window draws its frames
 
   if (offline && options.seconds < 0)
     eng::Log::Warning("--screenshot needs --seconds; taking the first frame");
@@ -93,8 +93,12 @@ int RunDesktop(eng::Engine& engine, const DesktopOptions& options) {
   int status = 0;
   long presented = 0;
   auto last = std::chrono::steady_clock::now();
+  eng::FrameTimer* timer = engine.frameTimer();
   for (;;) {
+    // A timed frame runs from its events to its swap; the wait for the next is not in it.
+    const double eventsAt = timer ? (timer->BeginFrame(), timer->Now()) : 0;
     window->PollEvents(engine);
+    if (timer) timer->Add(eng::FramePart::Events, timer->Now() - eventsAt);
     if (window->quitRequested()) break;
     if (window->TakeExposed()) gl.ForceRedraw();
     if (!offline) gl.SetBackBufferAge(window->BackBufferAge());
@@ -117,9 +121,12 @@ int RunDesktop(eng::Engine& engine, const DesktopOptions& options) {
     // rate, but the GL driver has nothing to do.
     const bool drew = system->drewLastFrame();
     if (drew) {
+      const double presentAt = timer ? timer->Now() : 0;
       window->Present();
+      if (timer) timer->Add(eng::FramePart::Present, timer->Now() - presentAt);
       ReportPresented(presented++);
     }
+    if (timer) timer->EndFrame();
     if (done || (options.afterFrame && !options.afterFrame())) break;
     if (!offline) window->Pace(!window->hasFocus() ? kUnfocusedHz : drew ? 0 : window->refreshHz());
   }
