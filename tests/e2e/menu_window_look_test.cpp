@@ -88,8 +88,9 @@ TEST_P(MenuWindowLook, PartlyRedrawnFramesShowWhatAWholeFrameShows) {
   EXPECT_GT(partial, drawn / 2) << "the moving parts are drawn again, not the screen";
   const eng::Image got = gl.ReadPixels();
 
-  // What the window holds is the list it last drew, apart from drifts too small to show yet.
-  EXPECT_TRUE(eng::ui::LooksTheSame(gl.shownUi(), eng::ui::FrameDrawList()));
+  // What the window holds is the list it last drew, apart from small drifts of ambient motion
+  // that wait for their frame (at most a pixel and a half).
+  EXPECT_TRUE(eng::ui::LooksTheSame(gl.shownUi(), eng::ui::FrameDrawList(), {1.5f, 4.0f / 255}));
   eng::ui::FrameDrawList() = gl.shownUi();
   gl.SetSkipUnchanged(false);
   ASSERT_TRUE(gl.DrawFrame());

@@ -286,8 +286,8 @@ TEST_F(RenderScene, UiFramesThatLookTheSameAreNotDrawnAgain) {
 }
 
 // Ambient motion steps together: a small drift that falls due right after a drawn frame waits
-// one frame (and is drawn then); a real change never waits.
-TEST_F(RenderScene, SmallDriftsRightAfterADrawnFrameWaitOneFrame) {
+// two frames (and is drawn then); a real change never waits.
+TEST_F(RenderScene, SmallDriftsRightAfterADrawnFrameWaitTwoFrames) {
   eng::Engine engine;
   eng::ui::DrawItem icon;
   icon.sprite = eng::Sprite::Shape("icon", eng::SpriteShape::Circle, {1, 0.8f, 0.1f, 1});
@@ -306,11 +306,13 @@ TEST_F(RenderScene, SmallDriftsRightAfterADrawnFrameWaitOneFrame) {
   };
   drift(0.6f);
   EXPECT_FALSE(renderer_->DrawFrame()) << "a drift right after a drawn frame waits";
-  EXPECT_TRUE(renderer_->DrawFrame()) << "and is drawn on the next one";
+  EXPECT_FALSE(renderer_->DrawFrame()) << "a second frame";
+  EXPECT_TRUE(renderer_->DrawFrame()) << "and is drawn on the third";
   const eng::Image drifted = renderer_->ReadPixels();
   drift(0.6f);
   EXPECT_FALSE(renderer_->DrawFrame());
   drift(0.6f);  // two drifts pending: 1.2 pixels in all, still small
+  EXPECT_FALSE(renderer_->DrawFrame());
   EXPECT_TRUE(renderer_->DrawFrame());
   EXPECT_NE(renderer_->ReadPixels().rgba, drifted.rgba) << "both drifts drawn";
 

@@ -134,7 +134,7 @@ bool GlRenderer::DrawFrame() {
   if (skipUnchanged_ && !camera && (backBufferAge_ > 0 || EnsureUiTarget(size)))
     return DrawUiFrame(size, clear);
   if (skipUnchanged_ && !forceRedraw_ && LooksLikeLastFrame(camera, size, clear)) {
-    drewLastCall_ = false;
+    ++framesSinceDrawn_;
     return false;
   }
   uiTargetValid_ = false;
@@ -145,7 +145,7 @@ bool GlRenderer::DrawFrame() {
   drawnClear_ = clear;
   if (skipUnchanged_) drawnUi_ = ui::FrameDrawList();
   presented_.Record({{{0, 0}, size}});
-  drewLastCall_ = true;
+  framesSinceDrawn_ = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.x, size.y);
   glDepthMask(GL_TRUE);

@@ -191,7 +191,7 @@ class GlRenderer : public FrameRenderer {
   glm::ivec2 uiTargetSize_{0};
   bool uiTargetValid_ = false;  // holds the last frame drawn
   int backBufferAge_ = 0;
-  bool drewLastCall_ = false;    // the last DrawFrame drew (ambient drifts then wait a frame)
+  int framesSinceDrawn_ = 0;     // DrawFrame calls since one drew (ambient drifts wait for a few)
   ui::DamageHistory presented_;  // what each of the last frames drew into the window
 };
 

@@ -10,8 +10,10 @@
 namespace eng::gl {
 namespace {
 
-// Changes this small are drifts of ambient motion, not a response to the player.
+// Changes this small are drifts of ambient motion, not a response to the player; they are drawn
+// on every kDriftEvery-th display frame at most.
 constexpr ui::LookTolerance kDrift{1.5f, 4.0f / 255};
+constexpr int kDriftEvery = 3;
 
 }  // namespace
 
@@ -60,16 +62,17 @@ bool GlRenderer::DrawUiFrame(glm::ivec2 size, glm::vec4 clear) {
   if (forceRedraw_ || (!direct && !uiTargetValid_) || size != lastSize_ || clear != drawnClear_) {
     changed = {whole};
     drawnUi_ = items;
-  } else if (drewLastCall_ && ui::LooksTheSame(drawnUi_, items, kDrift)) {
+  } else if (framesSinceDrawn_ < kDriftEvery - 1 && ui::LooksTheSame(drawnUi_, items, kDrift)) {
     // Ambient motion (drifting clouds, bobbing icons) comes due one item at a time; drawn at most
-    // every other display frame, the items' half-pixel steps fall due together: the same steps
-    // a frame later at worst, in half as many frames.
-    drewLastCall_ = false;
+    // every third display frame, the items' half-pixel steps fall due together: the same steps
+    // two frames later at worst, in far fewer frames (each one a present of the whole window
+    // where the window system copies it).
+    ++framesSinceDrawn_;
     return false;
   } else {
     changed = ui::RedrawOver(drawnUi_, items, size);
   }
-  drewLastCall_ = !changed.empty();
+  framesSinceDrawn_ = changed.empty() ? framesSinceDrawn_ + 1 : 0;
   if (changed.empty()) return false;
   // The window's buffer may be older than the last frame: what the frames since then drew is
   // stale in it too.
