@@ -9,7 +9,7 @@ namespace eng {
 QualitySettings SettingsFor(QualityLevel level) {
   switch (level) {
     case QualityLevel::Low:
-      return {0, 1024, 4, false, 0.4f};
+      return {0, 1024, 4, false, 0.4f, 16};
     case QualityLevel::Medium:
       return {2, 1024, 8, true, 0.7f};
     case QualityLevel::High:

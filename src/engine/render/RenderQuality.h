@@ -15,6 +15,8 @@ struct QualitySettings {
   int shadowTaps = 12;       // filter taps per shadowed pixel (1..12)
   bool fog = true;
   float particleShare = 1;  // share of the authored particles that effects emit
+  // 16 halves the shadow map's memory; over the sun's depth range a step is still a few mm.
+  int shadowDepthBits = 24;
 };
 
 QualitySettings SettingsFor(QualityLevel level);

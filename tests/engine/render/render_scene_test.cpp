@@ -173,6 +173,8 @@ TEST_F(RenderScene, ShadowDarkensTheGroundBehindTheBoxAtEveryQuality) {
         darker += (f.g - s.g) > 25;
       }
     EXPECT_GT(darker, 100) << eng::QualityName(level);
+    // Only the casters' shadows: a map too coarse in depth would speckle the lit ground too.
+    EXPECT_LT(darker, size_.x * size_.y / 20) << eng::QualityName(level);
   }
 }
 
@@ -203,6 +205,28 @@ TEST_F(RenderScene, SmallFarRoundShapesStillDrawWithTheCoarseCut) {
     EXPECT_LT(p.g, 60);
     EXPECT_GT(p.b, 200);
   }
+}
+
+// The UI-only frames' kept picture is let go while 3D is drawn; the menu after a race still
+// draws right.
+TEST_F(RenderScene, MenuAfterARaceDrawsTheSameWithoutTheKeptPicture) {
+  eng::Engine engine;
+  BuildScene();
+  auto* camera = eng::Camera::main();
+  ASSERT_TRUE(camera);
+  renderer_->SetSkipUnchanged(true);
+  camera->gameObject().SetActive(false);
+  ASSERT_TRUE(renderer_->DrawFrame());
+  ASSERT_TRUE(renderer_->holdsUiTarget());
+  eng::Image menu = renderer_->ReadPixels();
+  camera->gameObject().SetActive(true);
+  ASSERT_TRUE(renderer_->DrawFrame());
+  EXPECT_FALSE(renderer_->holdsUiTarget());
+  camera->gameObject().SetActive(false);
+  ASSERT_TRUE(renderer_->DrawFrame());
+  EXPECT_TRUE(renderer_->holdsUiTarget());
+  eng::Image again = renderer_->ReadPixels();
+  EXPECT_EQ(again.rgba, menu.rgba);
 }
 
 TEST_F(RenderScene, ParticlesDrawAsSoftDotsFacingTheCamera) {

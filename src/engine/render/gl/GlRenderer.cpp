@@ -84,7 +84,8 @@ void GlRenderer::SetQuality(const QualitySettings& quality) {
   shadowTaps_ = std::clamp(quality.shadowTaps, 1, 12);
   fog_ = quality.fog;
   // The shadow map itself is made with the 3D programs, when a frame first needs it.
-  if (quality.shadowMapSize != shadowSize_) {
+  if (quality.shadowMapSize != shadowSize_ || quality.shadowDepthBits != shadowDepthBits_) {
+    shadowDepthBits_ = quality.shadowDepthBits;
     if (scenePrograms_)
       SetShadowMapSize(quality.shadowMapSize);
     else
@@ -100,7 +101,9 @@ void GlRenderer::SetShadowMapSize(int texels) {
   if (!shadowSize_) return;
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_);
+  glTexStorage2D(GL_TEXTURE_2D, 1,
+                 shadowDepthBits_ <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, shadowSize_,
+                 shadowSize_);
   glGenFramebuffers(1, &shadowFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
@@ -137,6 +140,8 @@ bool GlRenderer::DrawFrame() {
     ++framesSinceDrawn_;
     return false;
   }
+  // The menus' kept picture (a screen of pixels) is made again when the race is over.
+  if (camera) ReleaseUiTarget();
   uiTargetValid_ = false;
   forceRedraw_ = false;
   stats_ = {};

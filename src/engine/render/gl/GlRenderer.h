@@ -62,6 +62,8 @@ class GlRenderer : public FrameRenderer {
   /// The pixels of the framebuffer drawn last, rows top to bottom, alpha 255.
   Image ReadPixels() const;
   const FrameStats& stats() const { return stats_; }
+  /// Whether the kept picture of UI-only frames exists (frames with 3D let it go).
+  bool holdsUiTarget() const { return uiFbo_ != 0; }
   /// The UI the window shows after skipped and partly drawn frames: within the look tolerance of
   /// the last list, but not always equal to it.
   const std::vector<ui::DrawItem>& shownUi() const { return drawnUi_; }
@@ -162,6 +164,7 @@ class GlRenderer : public FrameRenderer {
   bool scenePrograms_ = false, sceneProgramsFailed_ = false;
   GLuint shadowTexture_ = 0, shadowFbo_ = 0, shadowSampler_ = 0;
   int shadowSize_ = 2048;
+  int shadowDepthBits_ = 24;
   int shadowTaps_ = 12;
   bool fog_ = true;
   GLuint fontTexture_ = 0;
