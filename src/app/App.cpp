@@ -107,8 +107,10 @@ int Play(const RunOptions& o) {
   engine.LoadSceneNow(*startScene);
   const int status = (o.headless || o.drive) ? RunHeadless(engine, o) : RunWindowed(engine, o);
   if (frameTimesFrom) {
-    std::fputs(engine.frameTimer()->Report(*frameTimesFrom).c_str(), stdout);
-    std::fflush(stdout);
+    // A driver's standard output carries only its replies.
+    std::FILE* out = o.drive ? stderr : stdout;
+    std::fputs(engine.frameTimer()->Report(*frameTimesFrom).c_str(), out);
+    std::fflush(out);
   }
   if (!o.stateOut.empty() && !WriteStateFile(o.stateOut)) return 1;
   return status;
