@@ -3,9 +3,13 @@
 // pitch, and the state dump shows what plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/data/DebugState.h"
+#include "progress/LogCapture.h"
 #include "race/GameManager.h"
 #include "race/Level.h"
 #include "race/RaceAudio.h"
@@ -68,6 +72,30 @@ TEST_F(RaceSound, TheRaceScenePlaysTheTrackTheLevelNames) {
     EXPECT_EQ(sm.bg_music_clip[1], GameClips::Music(1));
     EXPECT_EQ(sm.bg_music_clip[2], GameClips::Music(2));
   }
+}
+
+TEST_F(RaceSound, AnUnknownTrackIsReportedOnceNamingTheLevel) {
+  test::LogCapture log;
+  for (const char* music : {"race2", "", "race1"}) {
+    FieldLevel(music);
+    Manager(true);
+  }
+  auto reports = [&] {
+    return std::count_if(log.all.begin(), log.all.end(), [](const std::string& line) {
+      return line.find("unknown music") != std::string::npos;
+    });
+  };
+  EXPECT_EQ(reports(), 0) << "known tracks and none are no mistake";
+  // raced three times: one line
+  for (int race = 0; race < 3; ++race) {
+    FieldLevel("disco");
+    Manager(true);
+  }
+  EXPECT_EQ(log.Count("Level: unknown music \"disco\", playing race1"), 1);
+  FieldLevel("samba");
+  Manager(true);
+  EXPECT_EQ(log.Count("Level: unknown music \"samba\", playing race1"), 1);
+  EXPECT_EQ(reports(), 2);
 }
 
 TEST_F(RaceSound, WithoutAFieldedLevelTheRaceTrackIsTheFirst) {
