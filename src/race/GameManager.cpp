@@ -198,7 +198,14 @@ bool GameManager::RaceInPlay() const {
 void GameManager::OnUpdate() {
   if (!gameActive || isPause) return;
   if (eng::Input::GetMouseButtonDown(0)) HandleTap();
-  if (eng::Input::GetKeyDown(eng::Key::F)) LevelComplete();
+  if (eng::Input::GetKeyDown(eng::Key::F)) {
+    // The win key ends a timed bonus race as its clock would: the bonus page, the haul paid once.
+    if (currentLevel && currentLevel->isBonusLevel) {
+      BonusTimeUp();
+    } else {
+      LevelComplete();
+    }
+  }
   timer += eng::Time::deltaTime();
   if (timer >= interval) {
     timer = 0;

@@ -93,4 +93,29 @@ TEST_F(BonusRace, TimeUpStopsTheRunnerPaysTheCoinsAndNextPlaysTheLevelAfter) {
   EXPECT_EQ(BaseGame::Timer::Text(), "00:03") << "level 12's timer counts up";
 }
 
+TEST_F(BonusRace, TheWinKeyEndsTheBonusRaceAsTimeUpDoesAndPaysOnce) {
+  const int wallet = StoreManager::GetCoins();
+  StartRace(11);
+  ASSERT_TRUE(UntilRacing());
+  useBot = true;
+  ASSERT_TRUE(RunUntil([] { return GameManager::coinsCollected > 0; }, 6));
+  useBot = false;
+  // the win key pressed twice, the second while the first ending is under way
+  for (int press = 0; press < 2; ++press) {
+    eng::Input::QueueKey(eng::Key::F, true);
+    Frame();
+    eng::Input::QueueKey(eng::Key::F, false);
+    Frame();
+  }
+  const int coins = GameManager::coinsCollected;
+  EXPECT_FALSE(GameManager::gameActive);
+  EXPECT_FALSE(User().playerActive) << "the runner stops as it does when the time is up";
+  ASSERT_TRUE(UntilPage(race::PageIndex(race::RacePage::BonusComplete), 3));
+  RunUntil([] { return false; }, 5);
+  EXPECT_FALSE(PageOpen(race::PageIndex(race::RacePage::LevelComplete)))
+      << "a bonus race never shows the ordinary level-complete page";
+  EXPECT_EQ(StoreManager::GetCoins(), wallet + coins) << "the haul is paid once";
+  EXPECT_EQ(GameManager::completesForChest, 0) << "a bonus race is no completion";
+}
+
 }  // namespace
