@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "progress/GameEnums.h"
 #include "progress/LevelSelectionHandler.h"
 #include "progress/MenuScript.h"
@@ -247,9 +248,14 @@ void BuildSetLevelScene(eng::Scene&) {
 
   // The publisher's other games.
   GameObject& more = PB::Card(canvas, "MoreGames", {0, -760}, {960, 230}, kPanel);
-  PB::AddText(more, "Title", "MORE GAMES", {-250, 0}, {400, 80}, 54, kPanelInk);
-  // The whole title side of the card opens the page of all the publisher's games.
-  auto& all = PB::AddButton(more, "AllGamesBtn", "", {-250, 0}, {420, 200}, glm::vec4(0));
+  // The same button as the menu's opens the page of all the publisher's games.
+  auto& all = IconLabelButton(more, "AllGamesBtn", "MORE GAMES", SpriteShape::Heart, {-248, 0},
+                              {440, 110}, PB::kPink);
+  // The card leaves it less room than the menu does: a smaller label clears the icon.
+  if (GameObject* label = all.gameObject().FindChild("Label")) {
+    if (auto* text = label->GetComponent<eng::ui::Text>()) text->SetFontSize(40);
+    eng::ui::RectTransform::Of(*label).SetAnchoredPosition({42, 0});
+  }
   Bind(all, [] { OpenMoreGames(); });
   const glm::vec4 colours[] = {PB::kBlue, PB::kOrange, PB::kPink};
   const SpriteShape icons[] = {SpriteShape::Heart, SpriteShape::Star, SpriteShape::Note};

@@ -25,6 +25,7 @@
 #include "race/LevelData.h"
 #include "race/ThemeRegistry.h"
 #include "scenes/LevelMapScroll.h"
+#include "scenes/PublisherServices.h"
 #include "scenes/Scenes.h"
 #include "support/ClassWideState.h"
 #include "support/LevelFolder.h"
@@ -208,6 +209,20 @@ TEST_F(LevelMap, ATapStartsTheNextLevelAndNothingElseDoes) {
   Frame();
   Frame();
   EXPECT_EQ(Scene(), "LoadingScene");
+}
+
+TEST_F(LevelMap, TheMoreGamesButtonOpensThePublishersGamesPage) {
+  scenes::BuildPublisherServices();
+  Open(1);
+  const auto more = eng::ui::FindVisibleButton("MORE GAMES");
+  ASSERT_TRUE(more.has_value()) << "the card's button carries its label";
+  EXPECT_EQ(more->name, "AllGamesBtn");
+  ASSERT_EQ(eng::GameObject::Find("MoreGamesPage"), nullptr);
+  eng::Input::QueueTap(more->rect.center());
+  Frame();
+  Frame();
+  EXPECT_NE(eng::GameObject::Find("MoreGamesPage"), nullptr);
+  EXPECT_EQ(Scene(), "SetLevel");
 }
 
 }  // namespace
