@@ -28,7 +28,12 @@ int CanvasOrder(const eng::GameObject& obj) {
 }  // namespace
 
 void BackKey::OnUpdate() {
-  if (eng::Input::GetKeyDown(eng::Key::Escape) || eng::Input::GetKeyDown(eng::Key::Back)) Press();
+  if (eng::Input::GetKeyDown(eng::Key::Escape) || eng::Input::GetKeyDown(eng::Key::Back))
+    held_ = true;
+  if (held_ && !AnyPageSliding()) {
+    held_ = false;
+    Press();
+  }
 }
 
 bool BackKey::Press() {

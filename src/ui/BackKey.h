@@ -1,7 +1,8 @@
 #pragma once
 // The back key of a scene: polls Esc and the phone's back button once per frame and hands the
-// press to the open page drawn on top (its BackKeyTarget). While any page slides in or
-// out the key does nothing, so a press never lands on a page that is going away.
+// press to the open page drawn on top (its BackKeyTarget). A press while any page slides in or
+// out is held until the pages settle, so it never lands on a page that is going away and is
+// never lost either; presses held together count once.
 
 #include <functional>
 
@@ -17,9 +18,14 @@ class BackKey : public eng::ComponentT<BackKey> {
   void OnUpdate() override;
   /// Handles one press now; false when it did nothing (inert or nothing to answer).
   bool Press();
+  /// Whether a press is waiting for the pages to settle.
+  bool held() const { return held_; }
 
   /// The open target drawn on top (highest canvas order, then last in the hierarchy), or null.
   static BackKeyTarget* Topmost();
   /// Whether a page of the loaded scenes is sliding in or out.
   static bool AnyPageSliding();
+
+ private:
+  bool held_ = false;
 };

@@ -118,7 +118,7 @@ TEST_F(FlowBackKey, EveryKindOfRacePageAnswersTheBackKey) {
   }
 }
 
-TEST_F(FlowBackKey, TheKeyIsInertInTheCountdownsLastStepAndWhileAPageSlides) {
+TEST_F(FlowBackKey, TheKeyIsInertInTheCountdownsLastStepAndWaitsWhileAPageSlides) {
   StartRace(3);
   Seconds(1.5f);  // "3" shows: a pause still holds the start
   ASSERT_TRUE(Tap("FishBtn"));
@@ -136,9 +136,14 @@ TEST_F(FlowBackKey, TheKeyIsInertInTheCountdownsLastStepAndWhileAPageSlides) {
 
   Back();
   ASSERT_TRUE(PageOpen(4));
-  Back();  // the pause page is still sliding in
+  Back();  // the pause page is still sliding in: the press waits for it to settle
+  Back();  // and a second one meanwhile counts once
   EXPECT_TRUE(PageOpen(4));
   EXPECT_TRUE(GameManager::isPause);
+  ASSERT_TRUE(RunUntil([] { return !GameManager::isPause; }, 3)) << "the held press resumed";
+  Seconds(2);
+  EXPECT_FALSE(PageOpen(4));
+  EXPECT_FALSE(GameManager::isPause) << "the second press did not pause again";
 }
 
 TEST_F(FlowBackKey, APauseDuringTheTutorialsFreezeShowsAWorkingPausePageAndKeepsTheFreeze) {
