@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "race/BadgeSpacer.h"
 #include "race/CameraRig.h"
 #include "race/CharacterRoster.h"
 #include "race/ContentPaths.h"
@@ -151,6 +152,7 @@ GameObject& BuildCamera(BaseGame::GameManager& gm) {
   camera.farClipPlane = 300;
   auto& rig = cam.AddComponent<race::CameraRig>();
   rig.target = &gm._player->transform();
+  cam.AddComponent<race::BadgeSpacer>();  // after the rig: it spaces badges where the camera now is
   gm._cam = &camera;
   gm.cameraRig = &rig;
   return cam;
