@@ -9,6 +9,7 @@
 #include "engine/platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Font.h"
+#include "engine/render/gl/ProgramCache.h"
 #include "platform/sdl/DesktopLoop.h"
 #include "ui/sounds/GameClips.h"
 
@@ -19,6 +20,10 @@ int RunWindowed(eng::Engine& engine, const RunOptions& options) {
   // The text atlas of the last run: the first frame's labels need no rasterising.
   eng::Font::SetCacheFile(
       (std::filesystem::path(eng::Platform::DataFolder()) / "glyphs.cache").string(),
+      eng::build::kVersion);
+  // The driver's binaries of the last run's programs: the first frame compiles no shader.
+  eng::gl::ProgramCache::SetFile(
+      (std::filesystem::path(eng::Platform::DataFolder()) / "programs.cache").string(),
       eng::build::kVersion);
   platform::DesktopOptions desktop;
   if (options.width > 0) desktop.window.width = options.width;
@@ -39,6 +44,7 @@ int RunWindowed(eng::Engine& engine, const RunOptions& options) {
   };
   const int status = platform::RunDesktop(engine, desktop);
   eng::Font::SaveDefaultCache();
+  eng::gl::ProgramCache::Save();
   return status;
 }
 

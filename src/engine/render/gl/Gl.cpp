@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/gl/ProgramCache.h"
 
 namespace eng::gl {
 namespace {
@@ -26,9 +27,7 @@ GLuint Compile(const char* name, GLenum type, const char* source) {
   return shader;
 }
 
-}  // namespace
-
-GLuint BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource) {
+GLuint CompileAndLink(const char* name, const char* vertexSource, const char* fragmentSource) {
   GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
   GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
   if (!vs || !fs) {
@@ -53,6 +52,15 @@ GLuint BuildProgram(const char* name, const char* vertexSource, const char* frag
     glDeleteProgram(program);
     return 0;
   }
+  return program;
+}
+
+}  // namespace
+
+GLuint BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource) {
+  if (GLuint cached = ProgramCache::Load(name, vertexSource, fragmentSource)) return cached;
+  GLuint program = CompileAndLink(name, vertexSource, fragmentSource);
+  if (program) ProgramCache::Store(program, name, vertexSource, fragmentSource);
   return program;
 }
 
