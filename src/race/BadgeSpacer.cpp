@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
@@ -65,6 +66,8 @@ void BadgeSpacer::Place(Player& runner, bool mustShow) {
 }
 
 void BadgeSpacer::OnLateUpdate() {
+  // Badges are only a picture: where nothing is drawn (a headless race) they stay as built.
+  if (!eng::Engine::Current().rendering()) return;
   BaseGame::GameManager* gm = BaseGame::GameManager::Instance.Get();
   if (!gm) return;
   order_.clear();

@@ -1,5 +1,6 @@
 // The place badges above bunched runners as the player sees them: through a whole race no two
-// badges that show cover each other on screen, and the user's and the leader's always show.
+// badges that show cover each other on screen, and the user's and the leader's always show. A
+// race nothing draws leaves every badge as the runner builder made it.
 
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ class RaceBadges : public RaceFixture {
 };
 
 TEST_F(RaceBadges, BunchedRunnersBadgesNeverCoverEachOtherAndTheUsersAndLeadersShow) {
+  engine_->SetRendering(true);  // as in a window
   StartRace(5);
   useBot = true;
   ASSERT_TRUE(RunUntil([] { return GameManager::gameActive && !GameManager::isPause; }, 8));
@@ -75,6 +77,26 @@ TEST_F(RaceBadges, BunchedRunnersBadgesNeverCoverEachOtherAndTheUsersAndLeadersS
   }
   EXPECT_GT(frames, 60) << "the race ran";
   EXPECT_GT(crowded, 0) << "the race bunched its runners somewhere (else this proves nothing)";
+}
+
+TEST_F(RaceBadges, ARaceNothingDrawsLeavesEveryBadgeAsBuilt) {
+  ASSERT_FALSE(engine_->rendering()) << "the fixture sets the race up as a headless run does";
+  StartRace(5);
+  useBot = true;
+  ASSERT_TRUE(RunUntil([] { return GameManager::gameActive && !GameManager::isPause; }, 8));
+  int frames = 0, hidden = 0;
+  while (GameManager::gameActive && frames < 60 * 40) {
+    Frame();
+    ++frames;
+    ASSERT_FALSE(AnyLifted()) << "frame " << frames;
+    for (const auto& ref : GameManager::Instance->allPlayers) {
+      if (!ref || !ref->rankTxt) continue;  // the badge itself the game shows and hides
+      for (const auto& face : ref->rankTxt->transform().parent()->gameObject().children())
+        hidden += !face->activeSelf();
+    }
+  }
+  EXPECT_GT(frames, 60) << "the race ran";
+  EXPECT_EQ(hidden, 0) << "badge faces hidden where nothing is drawn";
 }
 
 }  // namespace
