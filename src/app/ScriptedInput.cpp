@@ -9,6 +9,7 @@
 #include "app/InputActions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/BoundedRead.h"
 #include "engine/data/JsonLimits.h"
 #include "engine/input/Input.h"
 
@@ -78,9 +79,7 @@ std::optional<ScriptedInput> ScriptedInput::Load(const std::string& path, std::s
     error = "cannot read " + path;
     return std::nullopt;
   }
-  std::string text(kMaxFileBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  const std::string text = eng::ReadAtMost(in, kMaxFileBytes + 1);
   if (text.size() > kMaxFileBytes) {
     error = "the script must be at most 16 MB";
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/data/BoundedRead.h"
 #include "engine/data/JsonLimits.h"
 #include "race/LevelSchema.h"
 #include "race/ThemeRegistry.h"
@@ -133,30 +134,13 @@ bool ParseLevel(const std::string& text, LevelData& out, std::string& error) {
   return true;
 }
 
-namespace {
-
-/// At most `limit` bytes of `in`, read in pieces: a level file is a few kilobytes, and a buffer
-/// of the whole limit would be zeroed and paged in for every file of the folder.
-std::string ReadAtMost(std::istream& in, std::size_t limit) {
-  std::string text;
-  char piece[16 * 1024];
-  while (text.size() < limit && in) {
-    const std::size_t want = std::min(sizeof piece, limit - text.size());
-    in.read(piece, static_cast<std::streamsize>(want));
-    text.append(piece, static_cast<std::size_t>(in.gcount()));
-  }
-  return text;
-}
-
-}  // namespace
-
 bool LoadLevelFile(const std::string& path, LevelData& out, std::string& error) {
   std::ifstream in(path);
   if (!in) {
     error = "cannot read " + path;
     return false;
   }
-  const std::string text = ReadAtMost(in, LevelLimits::kMaxFileBytes + 1);
+  const std::string text = eng::ReadAtMost(in, LevelLimits::kMaxFileBytes + 1);
   out.sourcePath = path;
   if (text.size() > LevelLimits::kMaxFileBytes) {
     error = path + ": /: the file must be at most 1 MB";
@@ -175,7 +159,7 @@ namespace {
 /// first number in its file name; 0 when neither tells.
 int IntendedLevel(const std::filesystem::path& file) {
   std::ifstream in(file);
-  const std::string text = ReadAtMost(in, LevelLimits::kMaxFileBytes);
+  const std::string text = eng::ReadAtMost(in, LevelLimits::kMaxFileBytes);
   if (eng::JsonDepthWithin(text, LevelLimits::kMaxJsonDepth)) {
     const json j = json::parse(text, nullptr, false, true);
     if (j.is_object() && j.contains("level") && j["level"].is_number_integer()) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "app/EngineSetup.h"
 #include "app/Loop.h"
@@ -17,6 +18,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UiSystem.h"
 #include "progress/GameEnums.h"
 #include "race/ContentPaths.h"
 #include "race/GameManager.h"
@@ -66,6 +68,20 @@ class RaceFixture : public ::testing::Test {
       if (done()) return true;
     }
     return done();
+  }
+  /// Taps the visible button with this object name or label; false when there is none.
+  bool TapButton(const std::string& nameOrLabel) {
+    auto button = eng::ui::FindVisibleButton(nameOrLabel);
+    if (!button) return false;
+    eng::Input::QueueTap(button->rect.center());
+    Frame();
+    Frame();
+    return true;
+  }
+  /// Taps the button once it shows (pages bring their buttons in with a short animation).
+  bool TapButtonOnceShown(const std::string& nameOrLabel, float seconds = 3) {
+    RunUntil([&] { return eng::ui::FindVisibleButton(nameOrLabel).has_value(); }, seconds);
+    return TapButton(nameOrLabel);
   }
   /// How many levels the content folder holds: the race scene builds a layout for each.
   static int ContentLevelCount() {

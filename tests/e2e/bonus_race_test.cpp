@@ -21,16 +21,6 @@ using BaseGame::UiHandler;
 class BonusRace : public RaceFixture {
  protected:
   static int Counter() { return eng::Prefs::GetInt(GameEnums::levelsCompleted, 1); }
-  /// Taps the button once it shows (pages bring their buttons in with a short animation).
-  bool Click(const std::string& nameOrLabel) {
-    RunUntil([&] { return eng::ui::FindVisibleButton(nameOrLabel).has_value(); }, 3);
-    auto button = eng::ui::FindVisibleButton(nameOrLabel);
-    if (!button) return false;
-    eng::Input::QueueTap(button->rect.center());
-    Frame();
-    Frame();
-    return true;
-  }
   bool UntilRacing(float seconds = 8) {
     return RunUntil([] { return GameManager::gameActive && !GameManager::isPause; }, seconds);
   }
@@ -44,11 +34,11 @@ TEST_F(BonusRace, NextOnTheTriggerLevelLeadsThroughTheCharacterPageIntoTheCountD
   ASSERT_TRUE(UntilRacing());
   GameManager::Instance->LevelComplete();
   ASSERT_TRUE(UntilPage(race::PageIndex(race::RacePage::LevelComplete), 12));
-  ASSERT_TRUE(Click("NextBtn"));
+  ASSERT_TRUE(TapButtonOnceShown("NextBtn"));
   ASSERT_TRUE(UntilPage(race::PageIndex(race::RacePage::CharacterTryAgain), 3));
   EXPECT_EQ(Counter(), 11);
   eng::Ref<GameManager> trigger = GameManager::Instance;
-  ASSERT_TRUE(Click("PlayBtn"));
+  ASSERT_TRUE(TapButtonOnceShown("PlayBtn"));
   ASSERT_TRUE(RunUntil([&] { return !trigger && GameManager::Instance; }, 2))
       << "PLAY starts the bonus race instead of opening the character page again";
   EXPECT_EQ(GameManager::Instance->PlayedLevel(), 11);

@@ -35,15 +35,7 @@ class FlowBackKey : public RaceFixture {
     eng::Input::QueueKey(eng::Key::Escape, false);
     Frame();
   }
-  /// Taps the visible button with this object name or label; false when there is none.
-  bool Tap(const std::string& nameOrLabel) {
-    auto button = eng::ui::FindVisibleButton(nameOrLabel);
-    if (!button) return false;
-    eng::Input::QueueTap(button->rect.center());
-    Frame();
-    Frame();
-    return true;
-  }
+  using RaceFixture::TapButton;
   void Seconds(float s) {
     RunUntil([] { return false; }, s);
   }
@@ -88,7 +80,7 @@ TEST_F(FlowBackKey, EveryKindOfRacePageAnswersTheBackKey) {
        [] { return PageOpen(0) && !GameManager::isPause; }},
       {"settings over the pause page: closes, the pause page stays",
        [](FlowBackKey& t) {
-         ASSERT_TRUE(t.Tap("SettingsBtn"));  // the HUD's gear
+         ASSERT_TRUE(t.TapButton("SettingsBtn"));  // the HUD's gear
          t.Seconds(1.5f);
          ASSERT_TRUE(Open("SettingsPopup"));
        },
@@ -121,7 +113,7 @@ TEST_F(FlowBackKey, EveryKindOfRacePageAnswersTheBackKey) {
 TEST_F(FlowBackKey, TheKeyIsInertInTheCountdownsLastStepAndWaitsWhileAPageSlides) {
   StartRace(3);
   Seconds(1.5f);  // "3" shows: a pause still holds the start
-  ASSERT_TRUE(Tap("FishBtn"));
+  ASSERT_TRUE(TapButton("FishBtn"));
   EXPECT_FALSE(PageOpen(3)) << "the character page waits for the start";
   Back();
   EXPECT_TRUE(PageOpen(4));
@@ -153,7 +145,7 @@ TEST_F(FlowBackKey, APauseDuringTheTutorialsFreezeShowsAWorkingPausePageAndKeeps
   Seconds(1.5f);
   ASSERT_TRUE(PageOpen(4));
   EXPECT_TRUE(eng::ui::FindVisibleButton("RESUME").has_value()) << "the page settled";
-  ASSERT_TRUE(Tap("RESUME"));
+  ASSERT_TRUE(TapButton("RESUME"));
   EXPECT_FALSE(GameManager::isPause);
   EXPECT_EQ(eng::Time::timeScale(), 0.0f) << "the freeze waits for its tap again";
 }
@@ -170,7 +162,7 @@ TEST_F(FlowBackKey, APauseWhileThePausePageSlidesOutOrDuringTheHudRecheckKeepsTh
   EXPECT_TRUE(PageOpen(4)) << "the pause page came back after its own close";
   EXPECT_TRUE(GameManager::isPause);
   engine_->QueueFocus(true);
-  ASSERT_TRUE(Tap("RESUME"));
+  ASSERT_TRUE(TapButton("RESUME"));
 
   // Back from the character page starts the HUD re-check; a pause meanwhile stays up.
   Seconds(1);
@@ -212,7 +204,7 @@ TEST_F(FlowBackKey, LeavingTheScreenMidRacePausesItAndItGoesOnFromTheSamePlaces)
   EXPECT_TRUE(GameManager::isPause);
   EXPECT_EQ(sound->MUSICSOURCE[0]->isPlaying(), musicWasPlaying);
 
-  ASSERT_TRUE(Tap("RESUME"));
+  ASSERT_TRUE(TapButton("RESUME"));
   EXPECT_FALSE(GameManager::isPause);
   const glm::vec3 resumedAt = User().transform().position();
   EXPECT_LT(glm::distance(resumedAt, before[0]), 0.05f) << "resumed from the same place";
@@ -238,7 +230,7 @@ TEST_F(FlowBackKey, ADoubleTapOnNextOrRetryMovesOnOneLevel) {
   Seconds(1);
   Back();
   ASSERT_TRUE(RunUntil([] { return eng::ui::FindVisibleButton("NEXT").has_value(); }, 3));
-  ASSERT_TRUE(Tap("NEXT"));
+  ASSERT_TRUE(TapButton("NEXT"));
   ASSERT_TRUE(RunUntil([] { return PageOpen(3); }, 2));
   EXPECT_EQ(Counter(), 5);
 
@@ -266,7 +258,7 @@ TEST_F(FlowBackKey, RetryReplaysLevelOneAndTheLastLevelAndSaysSo) {
     GameManager::Instance->LevelFail();
     ASSERT_TRUE(RunUntil([] { return eng::ui::FindVisibleButton("RetryBtn").has_value(); }, 8));
     EXPECT_EQ(eng::ui::FindVisibleButton("RetryBtn")->label, "RETRY");
-    ASSERT_TRUE(Tap("RetryBtn"));
+    ASSERT_TRUE(TapButton("RetryBtn"));
     Frame();
     EXPECT_FALSE(race) << "the race was loaded again";
     EXPECT_EQ(Counter(), level);
@@ -303,23 +295,23 @@ TEST_F(FlowBackKey, AfterTheLastLevelTheMenuIsReachableAndLevelOneAsksFirst) {
   UiHandler::Instance->OnNextFun();
   Seconds(1);
   ASSERT_TRUE(UiHandler::Instance->comingSoonPopup->activeSelf());
-  ASSERT_TRUE(Tap("LEVEL 1"));
+  ASSERT_TRUE(TapButton("LEVEL 1"));
   Seconds(1);
   ASSERT_TRUE(Open("StartOverPopup"));
-  ASSERT_TRUE(Tap("NO"));
+  ASSERT_TRUE(TapButton("NO"));
   Seconds(1);
   EXPECT_FALSE(Open("StartOverPopup"));
   EXPECT_EQ(Counter(), last) << "nothing reset without a yes";
-  ASSERT_TRUE(Tap("LEVEL 1"));
+  ASSERT_TRUE(TapButton("LEVEL 1"));
   Seconds(1);
-  ASSERT_TRUE(Tap("YES"));
+  ASSERT_TRUE(TapButton("YES"));
   Frame();
   EXPECT_EQ(Counter(), 1);
 
   LiveRace(last);
   UiHandler::Instance->OnNextFun();
   Seconds(1);
-  ASSERT_TRUE(Tap("MENU"));
+  ASSERT_TRUE(TapButton("MENU"));
   Frame();
   ASSERT_EQ(engine_->activeScene()->name(), "Menu");
 }
@@ -356,7 +348,7 @@ TEST_F(FlowBackKey, TheMenuAsksBeforeQuittingAndTheLevelMapGoesBackToTheMenu) {
   EXPECT_FALSE(engine_->quitRequested());
   Back();
   Seconds(1);
-  ASSERT_TRUE(Tap("YES"));
+  ASSERT_TRUE(TapButton("YES"));
   EXPECT_TRUE(engine_->quitRequested());
 
   engine_->LoadSceneNow("SetLevel");

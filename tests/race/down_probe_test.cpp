@@ -12,13 +12,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/physics_test_util.h"
 #include "race/DownProbe.h"
 #include "race/GameManager.h"
 #include "race/GroundCheck.h"
 #include "race/Layers.h"
 #include "race/PathHoleCheck.h"
 #include "race/Player.h"
-#include "support/EngineFixture.h"
 
 namespace {
 
@@ -26,16 +26,6 @@ using eng::Physics;
 using eng::Vec3;
 
 constexpr int kPath = race::MaskOf(race::kStepLayer);
-
-eng::GameObject& Box(const char* name, Vec3 pos, Vec3 size, int layer, bool trigger = false) {
-  auto& o = eng::GameObject::Create(name);
-  o.SetLayer(layer);
-  o.transform().SetPosition(pos);
-  auto& box = o.AddComponent<eng::BoxCollider>();
-  box.SetSize(size);
-  box.SetIsTrigger(trigger);
-  return o;
-}
 
 // Asks for both probes' hits inside each physics step, as the two probes of a body do (and the
 // hole probe's yes/no question), and keeps what a ray of each one's own finds beside it.
@@ -57,10 +47,9 @@ class AskBoth : public eng::ComponentT<AskBoth> {
   }
 };
 
-class DownProbeTest : public test::EngineFixture {
+class DownProbeTest : public physics_test::PhysicsFixture {
  protected:
   void SetUp() override { BaseGame::GameManager::ResetState(); }
-  eng::PhysicsSystem& physics = engine.AddSystem<eng::PhysicsSystem>();
 };
 
 void ExpectSameHit(const eng::RaycastHit* shared, bool alone, const eng::RaycastHit& own) {
