@@ -285,6 +285,11 @@ void main() {
     color.a *= clamp(0.5 - ds.x / pixel, 0.0, 1.0);
   }
 #endif
+  // Every variant reads every input in full: llvmpipe builds its per-triangle set-up code for the
+  // set of inputs a fragment shader reads, unlike the shaders themselves not from its disk cache,
+  // so three programs reading the same inputs build it once instead of three times at start.
+  // The quad's inputs are finite, so this never fires.
+  if (dot(vShape + vFill + vColor, vec4(1.0)) + dot(vLocal + vUv, vec2(1.0)) == -3.0e38) discard;
   if (color.a <= 0.002) discard;
   fragColor = color;
 }
