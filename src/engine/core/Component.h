@@ -3,6 +3,7 @@
 // engine makes (created, enabled, before first frame, per frame, per step, after frame, ...).
 
 #include <array>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,16 @@ struct ComponentTypeOf {
 template <>
 struct ComponentTypeOf<Component> {
   static constexpr ComponentType value{nullptr};
+};
+
+/// The per-frame calls a component class can override. The engine makes each only on components
+/// whose class overrides it: a race keeps hundreds of idle components (its pages' widgets) that
+/// a pass would otherwise visit three times a frame for nothing.
+enum FrameCall : unsigned {
+  kUpdateCall = 1u << 0,
+  kFixedStepCall = 1u << 1,
+  kLateUpdateCall = 1u << 2,
+  kEveryFrameCall = kUpdateCall | kFixedStepCall | kLateUpdateCall,
 };
 
 class Component : public Object {
@@ -110,6 +121,8 @@ class Component : public Object {
 
   /// Whether the engine sends this component per-frame calls. Data-only components say no.
   virtual bool IsBehaviour() const { return true; }
+  /// The FrameCalls this component's class overrides (ComponentT works them out).
+  virtual unsigned frameCalls() const { return kEveryFrameCall; }
   /// Whether this component only shows its object (a mesh): nothing but the picture reads where
   /// the object stands, so an engine that nothing draws may leave its pose still.
   virtual bool OnlyShows() const { return false; }
@@ -137,6 +150,28 @@ class Component : public Object {
   std::size_t registryIndex_ = static_cast<std::size_t>(-1);
 };
 
+/// Whether class T leaves Component's own per-frame call in place: naming it through T then
+/// yields a pointer to Component's member. An override that T keeps out of reach counts as an
+/// override.
+template <class T>
+concept InheritsOnUpdate = requires {
+  { &T::OnUpdate } -> std::same_as<void (Component::*)()>;
+};
+template <class T>
+concept InheritsOnFixedStep = requires {
+  { &T::OnFixedStep } -> std::same_as<void (Component::*)()>;
+};
+template <class T>
+concept InheritsOnLateUpdate = requires {
+  { &T::OnLateUpdate } -> std::same_as<void (Component::*)()>;
+};
+
+template <class T>
+constexpr unsigned FrameCallsOf() {
+  return (InheritsOnUpdate<T> ? 0u : kUpdateCall) | (InheritsOnFixedStep<T> ? 0u : kFixedStepCall) |
+         (InheritsOnLateUpdate<T> ? 0u : kLateUpdateCall);
+}
+
 /// Base to derive components from: supplies Clone() by copy construction.
 template <class Derived, class Base = Component>
 class ComponentT : public Base {
@@ -151,6 +186,7 @@ class ComponentT : public Base {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
   const ComponentType& componentType() const override { return ComponentTypeOf<Derived>::value; }
+  unsigned frameCalls() const override { return FrameCallsOf<Derived>(); }
 };
 
 template <class T>

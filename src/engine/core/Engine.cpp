@@ -159,6 +159,7 @@ void Engine::RegisterBehaviour(Component& c) {
 
 void Engine::UnregisterBehaviour(Component& c) {
   if (c.registryIndex_ < behaviours_.size() && behaviours_[c.registryIndex_] == &c) {
+    if (c.started_) RemoveFrameCallee(c);
     behaviours_[c.registryIndex_] = nullptr;
     behavioursHaveHoles_ = true;
   }
@@ -172,7 +173,34 @@ void Engine::CompactBehaviours() {
   if (!behavioursHaveHoles_) return;
   std::erase(behaviours_, nullptr);
   for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
+  for (auto& list : frameCallees_) {
+    std::erase_if(list, [](const FrameCallee& f) { return !f.component; });
+    for (FrameCallee& f : list) f.order = f.component->registryIndex_;
+  }
   behavioursHaveHoles_ = false;
+}
+
+void Engine::AddFrameCallee(Component& c) {
+  if (c.registryIndex_ >= behaviours_.size()) return;  // not one the engine calls
+  const unsigned calls = c.frameCalls();
+  const unsigned bits[kFrameCallLists] = {kUpdateCall, kFixedStepCall, kLateUpdateCall};
+  for (int i = 0; i < kFrameCallLists; ++i) {
+    if (!(calls & bits[i])) continue;
+    auto& list = frameCallees_[i];
+    // Components mostly start in the order they were made: the place is usually the end.
+    auto at = list.end();
+    while (at != list.begin() && std::prev(at)->order > c.registryIndex_) --at;
+    list.insert(at, FrameCallee{&c, c.registryIndex_});
+  }
+}
+
+void Engine::RemoveFrameCallee(Component& c) {
+  for (auto& list : frameCallees_) {
+    auto at =
+        std::lower_bound(list.begin(), list.end(), c.registryIndex_,
+                         [](const FrameCallee& f, std::size_t order) { return f.order < order; });
+    if (at != list.end() && at->component == &c) at->component = nullptr;
+  }
 }
 
 void Engine::QueueStart(Component& c) {
@@ -235,16 +263,18 @@ void Engine::RunStarts() {
       c->startQueued_ = false;
       if (c->started_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
+      AddFrameCallee(*c);  // before its start, which may destroy it
       c->OnStart();
     }
   }
 }
 
 template <class Fn>
-void Engine::ForEachBehaviour(Fn fn) {
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Component* c = behaviours_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) fn(*c);
+void Engine::ForEachBehaviour(FrameCallList list, Fn fn) {
+  const auto& callees = frameCallees_[list];
+  for (std::size_t i = 0; i < callees.size(); ++i) {
+    Component* c = callees[i].component;
+    if (c && c->isActiveAndEnabled()) fn(*c);
   }
 }
 
@@ -366,7 +396,7 @@ void Engine::RunStep(float dt) {
   Time::State& clock = Time::Raw();
   ++clock.stepCount;
   clock.inFixedStep = true;
-  ForEachBehaviour([](Component& c) { c.OnFixedStep(); });
+  ForEachBehaviour(kFixedStepList, [](Component& c) { c.OnFixedStep(); });
   scheduler_.ResumePhysicsStep();
   ForEachSystem([&](System& s) { s.PhysicsStep(dt); });
   clock.inFixedStep = false;
@@ -460,13 +490,13 @@ void Engine::RunMoments(float realSeconds) {
   }
 
   // 5. per-frame calls, due sequences and delayed calls, then tweens and animators
-  ForEachBehaviour([](Component& c) { c.OnUpdate(); });
+  ForEachBehaviour(kUpdateList, [](Component& c) { c.OnUpdate(); });
   scheduler_.ResumeFrame();
   scheduler_.RunDueInvokes();
   ForEachSystem([&](System& s) { s.Update(clock.deltaTime); });
 
   // 6. after-frame calls
-  ForEachBehaviour([](Component& c) { c.OnLateUpdate(); });
+  ForEachBehaviour(kLateUpdateList, [](Component& c) { c.OnLateUpdate(); });
   ForEachSystem([](System& s) { s.LateUpdate(); });
 
   // 7. render, end-of-frame sequences, destroys

@@ -172,8 +172,16 @@ class Engine {
   void RunMoments(float realSeconds);
   void RenderMoment();
   void CoveredFrame();
+  /// A started behaviour that overrides a per-frame call, with its place in `behaviours_`.
+  struct FrameCallee {
+    Component* component;  // null once unregistered (a hole until the next compaction)
+    std::size_t order;
+  };
+  enum FrameCallList { kUpdateList, kFixedStepList, kLateUpdateList, kFrameCallLists };
   template <class Fn>
-  void ForEachBehaviour(Fn fn);
+  void ForEachBehaviour(FrameCallList list, Fn fn);
+  void AddFrameCallee(Component& c);
+  void RemoveFrameCallee(Component& c);
   void FlushDestroys();
   void DestroyNow(GameObject& obj);
   void CompactBehaviours();
@@ -191,6 +199,8 @@ class Engine {
   Scheduler scheduler_;
   std::vector<Component*> behaviours_;
   bool behavioursHaveHoles_ = false;
+  // Started behaviours per per-frame call they override, in the order of `behaviours_`.
+  std::vector<FrameCallee> frameCallees_[kFrameCallLists];
   std::vector<Component*> startQueue_;
   std::vector<AppEvent> appEvents_;
   std::vector<Component*> destroyComponents_;
