@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -74,6 +75,8 @@ std::optional<std::string> StartSceneName(const eng::Engine& engine, const RunOp
 
 // PD_REPORT_FRAME_TIMES=S times every frame and prints, at the end, the split of the frames from
 // S seconds on (the driver's state dump shows it as "frameTimes" meanwhile). Unset: no timing.
+// PD_FRAME_TIMES_CPU=1 adds the thread's CPU time and context switches to each part, at the
+// price of a few system calls per frame inside the parts timed.
 std::optional<double> FrameTimesFrom() {
   const char* value = std::getenv("PD_REPORT_FRAME_TIMES");
   if (!value || !*value) return std::nullopt;
@@ -83,7 +86,10 @@ std::optional<double> FrameTimesFrom() {
 }
 
 void StartFrameTimes(eng::Engine& engine, double from) {
-  eng::FrameTimer& timer = engine.EnableFrameTimer();
+  const char* cpu = std::getenv("PD_FRAME_TIMES_CPU");
+  const bool usage = cpu && *cpu && std::string_view(cpu) != "0";
+  eng::FrameTimer& timer = engine.EnableFrameTimer(
+      {}, usage ? eng::FrameTimer::UsageProbe(eng::ThreadUsageNow) : eng::FrameTimer::UsageProbe());
   eng::DebugState::Register("frameTimes", [&timer, from] { return timer.ToJson(from); });
 }
 

@@ -410,8 +410,9 @@ void Engine::CoveredFrame() {
   FlushDestroys();
 }
 
-FrameTimer& Engine::EnableFrameTimer(std::function<double()> clock) {
-  frameTimer_ = std::make_unique<FrameTimer>(std::move(clock));
+FrameTimer& Engine::EnableFrameTimer(std::function<double()> clock,
+                                     std::function<ThreadUsage()> usage) {
+  frameTimer_ = std::make_unique<FrameTimer>(std::move(clock), std::move(usage));
   return *frameTimer_;
 }
 
@@ -425,9 +426,9 @@ void Engine::RenderMoment() {
       s.Render();
       return;
     }
-    const double start = timer->Now();
+    const FrameReading start = timer->Now();
     s.Render();
-    const double spent = timer->Now() - start;
+    const FrameReading spent = timer->Now() - start;
     timer->Add(part, spent);
     timedPicture_ += spent;
   });
@@ -442,8 +443,8 @@ void Engine::Frame(float realSeconds) {
   // A window opens the record before its events; a headless loop leaves it to the engine.
   const bool own = !timer->inFrame();
   if (own) timer->BeginFrame();
-  timedPicture_ = 0;
-  const double start = timer->Now();
+  timedPicture_ = FrameReading{};
+  const FrameReading start = timer->Now();
   RunMoments(realSeconds);
   timer->Add(FramePart::Logic, timer->Now() - start - timedPicture_);
   if (own) timer->EndFrame();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/EngineContext.h"
+#include "engine/core/FrameReading.h"
 #include "engine/core/Scene.h"
 #include "engine/core/System.h"
 #include "engine/seq/Scheduler.h"
@@ -58,8 +59,10 @@ class Engine {
   // --- frame timing -----------------------------------------------------------------------
   /// Times every frame from now on: the game's work, the UI draw list and the renderer (a
   /// window adds its events and swap). Off by default; then a frame only tests a null pointer.
-  /// `clock` (seconds) is the steady clock unless a test gives its own.
-  FrameTimer& EnableFrameTimer(std::function<double()> clock = {});
+  /// `clock` (seconds) is the steady clock unless a test gives its own; with `usage` (such as
+  /// ThreadUsageNow) each part also keeps the thread's CPU time and context switches.
+  FrameTimer& EnableFrameTimer(std::function<double()> clock = {},
+                               std::function<ThreadUsage()> usage = {});
   /// Between frames only.
   void DisableFrameTimer();
   FrameTimer* frameTimer() const { return frameTimer_.get(); }
@@ -214,7 +217,7 @@ class Engine {
   bool runningTreeChanges_ = false;
   std::vector<std::function<void()>> deferredTreeChanges_;
   std::unique_ptr<FrameTimer> frameTimer_;
-  double timedPicture_ = 0;  // this frame's timed UI list and drawing, taken out of its logic
+  FrameReading timedPicture_;  // this frame's timed UI list and drawing, taken out of its logic
 };
 
 }  // namespace eng

@@ -96,7 +96,11 @@ int RunDesktop(eng::Engine& engine, const DesktopOptions& options) {
   eng::FrameTimer* timer = engine.frameTimer();
   for (;;) {
     // A timed frame runs from its events to its swap; the wait for the next is not in it.
-    const double eventsAt = timer ? (timer->BeginFrame(), timer->Now()) : 0;
+    eng::FrameReading eventsAt;
+    if (timer) {
+      timer->BeginFrame();
+      eventsAt = timer->Now();
+    }
     window->PollEvents(engine);
     if (timer) timer->Add(eng::FramePart::Events, timer->Now() - eventsAt);
     if (window->quitRequested()) break;
@@ -121,7 +125,7 @@ int RunDesktop(eng::Engine& engine, const DesktopOptions& options) {
     // rate, but the GL driver has nothing to do.
     const bool drew = system->drewLastFrame();
     if (drew) {
-      const double presentAt = timer ? timer->Now() : 0;
+      const eng::FrameReading presentAt = timer ? timer->Now() : eng::FrameReading{};
       window->Present();
       if (timer) timer->Add(eng::FramePart::Present, timer->Now() - presentAt);
       ReportPresented(presented++);

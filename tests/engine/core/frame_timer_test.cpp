@@ -1,8 +1,11 @@
 // Frame timing: each part of a frame lands in its own column and the parts add up to the
 // frame; a window's events and swap join the engine's frame in one record; the report keeps
-// only the frames asked for; with the timer off no clock is read and nothing is recorded.
+// only the frames asked for; the thread's CPU time and switches split each part into on and off
+// the CPU; with the timer off no clock is read and nothing is recorded.
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FrameTimer.h"
@@ -14,15 +17,26 @@ namespace {
 using eng::FramePart;
 
 // A clock stepped by hand: the systems below spend known amounts of it, so every figure the
-// timer gives is exact.
+// timer gives is exact. The thread's usage is stepped by hand too: `onCpu` is the share of each
+// spend the thread runs, and each spend off the CPU counts one wait.
 struct StepClock {
   double now = 0;
   int reads = 0;
+  double onCpu = 1;
+  eng::ThreadUsage usage;
   std::function<double()> Fn() {
     return [this] {
       ++reads;
       return now;
     };
+  }
+  eng::FrameTimer::UsageProbe Usage() {
+    return [this] { return usage; };
+  }
+  void Spend(double seconds) {
+    now += seconds;
+    usage.cpuSeconds += seconds * onCpu;
+    if (onCpu < 1 && seconds > 0) ++usage.waits;
   }
 };
 
@@ -31,8 +45,8 @@ class Spender : public eng::System {
   Spender(StepClock& clock, FramePart part, double update, double render)
       : update_(update), clock_(clock), part_(part), render_(render) {}
   FramePart framePart() const override { return part_; }
-  void Update(float) override { clock_.now += update_; }
-  void Render() override { clock_.now += render_; }
+  void Update(float) override { clock_.Spend(update_); }
+  void Render() override { clock_.Spend(render_); }
   double update_;
 
  private:
@@ -72,11 +86,11 @@ TEST_F(FrameTimerTest, EachPartLandsInItsColumnAndThePartsMakeTheFrame) {
 
   // A window opens the record before its events and closes it after its swap: one record.
   timer.BeginFrame();
-  const double events = timer.Now();
+  const eng::FrameReading events = timer.Now();
   clock.now += 0.0005;
   timer.Add(FramePart::Events, timer.Now() - events);
   Frame();
-  const double swap = timer.Now();
+  const eng::FrameReading swap = timer.Now();
   clock.now += 0.007;
   timer.Add(FramePart::Present, timer.Now() - swap);
   clock.now += 0.0001;  // the loop's own bookkeeping: in the frame, in no part
@@ -110,6 +124,73 @@ TEST_F(FrameTimerTest, TheReportKeepsTheFramesFromTheGivenTimeOn) {
   EXPECT_NEAR(json["gameLogicSharePct"]["median"].get<double>(), 100 * 0.013 * 60, 1e-9);
   EXPECT_EQ(timer.Summarise(0).frames, 25u);
 }
+
+TEST_F(FrameTimerTest, TheThreadsUsageSplitsEachPartIntoOnAndOffTheCpu) {
+  // The game's work runs on the CPU; the renderer spends most of its time waiting.
+  class Waiter : public eng::System {
+   public:
+    explicit Waiter(StepClock& clock) : clock_(clock) {}
+    FramePart framePart() const override { return FramePart::Draw; }
+    void Render() override {
+      clock_.onCpu = 0.25;
+      clock_.Spend(0.008);
+      clock_.onCpu = 1;
+    }
+
+   private:
+    StepClock& clock_;
+  };
+  engine.AddSystem<Waiter>(clock);
+  eng::FrameTimer& timer = engine.EnableFrameTimer(clock.Fn(), clock.Usage());
+  EXPECT_TRUE(timer.tracksUsage());
+  for (int i = 0; i < 3; ++i) Frame();
+  const eng::FrameRecord& f = timer.frames().back();
+  EXPECT_NEAR(f.GameLogicUsage().cpuSeconds, 0.006, 1e-12);
+  EXPECT_NEAR(f.UsageOf(FramePart::Draw).cpuSeconds, 0.005 + 0.002, 1e-12);
+  EXPECT_EQ(f.UsageOf(FramePart::Draw).waits, 1);
+  EXPECT_EQ(f.GameLogicUsage().waits, 0);
+  EXPECT_NEAR(f.totalUsage.cpuSeconds, 0.006 + 0.007, 1e-12);
+
+  const auto s = timer.Summarise(0);
+  EXPECT_NEAR(s.gameLogicCpu.median, 0.006, 1e-12);
+  EXPECT_NEAR(s.gameLogicOffCpu.median, 0.0, 1e-12);
+  EXPECT_NEAR(s.draw.median - s.drawCpu.median, 0.006, 1e-12);  // the renderer's wait
+  EXPECT_DOUBLE_EQ(s.totalCounts.waits, 1.0);
+  const auto json = timer.ToJson(0);
+  EXPECT_NEAR(json["drawCpuUs"]["median"].get<double>(), 7000, 1e-6);
+  EXPECT_DOUBLE_EQ(json["wholeFramePerFrame"]["waits"].get<double>(), 1.0);
+  const std::string report = timer.Report(0);
+  EXPECT_NE(report.find("of which off the CPU"), std::string::npos);
+  EXPECT_NE(report.find("1.00 waits"), std::string::npos);
+
+  // Without a probe the figures are wall time only, as before.
+  engine.DisableFrameTimer();
+  eng::FrameTimer& plain = engine.EnableFrameTimer(clock.Fn());
+  Frame();
+  EXPECT_FALSE(plain.tracksUsage());
+  EXPECT_FALSE(plain.ToJson(0).contains("gameLogicCpuUs"));
+  EXPECT_EQ(plain.Report(0).find("on the CPU"), std::string::npos);
+  EXPECT_DOUBLE_EQ(plain.frames()[0].total, 0.019);
+}
+
+#if defined(__linux__)
+TEST(ThreadUsageTest, CountsTheCallingThreadsOwnCpuTime) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  const eng::ThreadUsage before = eng::ThreadUsageNow();
+  // Busy for a few milliseconds of this thread's CPU time (a second at most, if it never counts).
+  volatile double sink = 0;
+  while (eng::ThreadUsageNow().cpuSeconds - before.cpuSeconds < 0.003 &&
+         std::chrono::steady_clock::now() - wallStart < std::chrono::seconds(1))
+    sink = sink + 1;
+  const eng::ThreadUsage spent = eng::ThreadUsageNow() - before;
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  EXPECT_GE(spent.cpuSeconds, 0.003);
+  EXPECT_LE(spent.cpuSeconds, wall + 1e-6);  // one thread cannot run longer than the wall clock
+  EXPECT_GE(spent.waits, 0);
+  EXPECT_GE(spent.preemptions, 0);
+}
+#endif
 
 TEST_F(FrameTimerTest, OffReadsNoClockAndRecordsNothing) {
   Frame();  // never switched on
