@@ -95,44 +95,102 @@ std::vector<Note> Sequencer::Melody(std::string_view tokens, int fromStep, float
   return notes;
 }
 
-std::vector<float> Sequencer::Render(float extraSeconds) const {
+namespace {
+
+// Frames mixed at a time: a song is rendered in blocks of about half a second, so besides its
+// output only one block of mix, each track's still ringing notes and one echo delay are held.
+constexpr std::size_t kBlockFrames = 16384;
+
+// A track's notes by start sample (in their given order where they start together), and what
+// the notes begun so far still ring into the blocks ahead.
+struct TrackRun {
+  std::vector<std::pair<std::size_t, const Note*>> starts;
+  std::size_t next = 0;
+  std::vector<float> ringing;  // from the current block's first frame on
+};
+
+}  // namespace
+
+void Sequencer::RenderBlocks(std::size_t total, const BlockSink& take) const {
   const int rate = settings_.rate;
   const float stepLen = stepSeconds();
-  const std::size_t total = LoopFrames(settings_) + Samples(extraSeconds, rate);
-  std::vector<float> stereo(2 * total, 0.0f);
-  std::vector<float> send(total, 0.0f);
-  std::vector<float> mono;
-  for (const Track& track : tracks_) {
-    mono.assign(total, 0.0f);
-    for (const Note& n : track.notes) {
+  std::vector<TrackRun> runs(tracks_.size());
+  for (std::size_t t = 0; t < tracks_.size(); ++t) {
+    for (const Note& n : tracks_[t].notes) {
       float start = n.step * stepLen;
       if (n.step % 2 == 1) start += settings_.swing * stepLen;
-      track.instrument(mono, rate, Samples(start, rate), MidiToHz(n.midi), n.length * stepLen,
-                       n.velocity);
+      runs[t].starts.emplace_back(Samples(start, rate), &n);
     }
-    mono.resize(total);
-    MixPanned(stereo, mono, track.gain, track.pan);
-    if (track.echoSend > 0) Mix(send, mono, track.gain * track.echoSend);
+    std::stable_sort(runs[t].starts.begin(), runs[t].starts.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
   }
-  // Ping-pong echo: the first repeat on the left, the next on the right, and so on.
+  // Ping-pong echo: the first repeat on the left, the next on the right, and so on. Each side
+  // looks one delay back, so rings of one delay hold the send and both sides' echoes.
   const std::size_t d =
       std::max<std::size_t>(1, Samples(settings_.echoBeats * 60.0f / settings_.bpm, rate));
-  std::vector<float> left(total, 0.0f), right(total, 0.0f);
-  for (std::size_t i = d; i < total; ++i) {
-    left[i] = send[i - d] + settings_.echoFeedback * right[i - d];
-    right[i] = settings_.echoFeedback * left[i - d];
-    stereo[2 * i] += left[i];
-    stereo[2 * i + 1] += right[i];
+  const std::size_t ring = std::min(d, total);
+  std::vector<float> sendRing(ring, 0.0f), leftRing(ring, 0.0f), rightRing(ring, 0.0f);
+  std::size_t slot = 0;  // holds frame i - d, and takes frame i
+  std::vector<float> block, send, mono;
+  for (std::size_t first = 0; first < total; first += kBlockFrames) {
+    const std::size_t n = std::min(kBlockFrames, total - first);
+    block.assign(2 * n, 0.0f);
+    send.assign(n, 0.0f);
+    for (std::size_t t = 0; t < tracks_.size(); ++t) {
+      const Track& track = tracks_[t];
+      TrackRun& run = runs[t];
+      for (; run.next < run.starts.size() && run.starts[run.next].first < first + n; ++run.next) {
+        const auto& [at, note] = run.starts[run.next];
+        track.instrument(run.ringing, rate, at - first, MidiToHz(note->midi),
+                         note->length * stepLen, note->velocity);
+      }
+      if (run.ringing.size() < n) run.ringing.resize(n, 0.0f);
+      mono.assign(run.ringing.begin(), run.ringing.begin() + static_cast<std::ptrdiff_t>(n));
+      run.ringing.erase(run.ringing.begin(), run.ringing.begin() + static_cast<std::ptrdiff_t>(n));
+      MixPanned(block, mono, track.gain, track.pan);
+      if (track.echoSend > 0) Mix(send, mono, track.gain * track.echoSend);
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      if (first + k >= d) {
+        const float l = sendRing[slot] + settings_.echoFeedback * rightRing[slot];
+        const float r = settings_.echoFeedback * leftRing[slot];
+        leftRing[slot] = l;
+        rightRing[slot] = r;
+        block[2 * k] += l;
+        block[2 * k + 1] += r;
+      }
+      sendRing[slot] = send[k];
+      if (++slot == ring) slot = 0;
+    }
+    take(first, block);
   }
+}
+
+std::vector<float> Sequencer::Render(float extraSeconds) const {
+  const std::size_t total = LoopFrames(settings_) + Samples(extraSeconds, settings_.rate);
+  std::vector<float> stereo(2 * total, 0.0f);
+  RenderBlocks(total, [&stereo](std::size_t first, const std::vector<float>& block) {
+    std::copy(block.begin(), block.end(), stereo.begin() + static_cast<std::ptrdiff_t>(2 * first));
+  });
   return stereo;
 }
 
 std::vector<float> Sequencer::RenderLoop() const {
   const std::size_t frames = LoopFrames(settings_);
-  std::vector<float> all = Render(4.0f);
-  std::vector<float> loop(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(2 * frames));
-  // What rings past the end sounds over the start of the next pass.
-  for (std::size_t i = 2 * frames; i < all.size(); ++i) loop[i % (2 * frames)] += all[i];
+  if (frames == 0) return {};
+  const std::size_t total = frames + Samples(4.0f, settings_.rate);
+  std::vector<float> loop(2 * frames, 0.0f);
+  // What rings past the end sounds over the start of the next pass. Folded as the blocks come:
+  // the whole pass with its ring-out is never held at once.
+  RenderBlocks(total, [&loop, frames](std::size_t first, const std::vector<float>& block) {
+    for (std::size_t i = 0; i < block.size(); ++i) {
+      const std::size_t at = 2 * first + i;
+      if (at < 2 * frames)
+        loop[at] = block[i];
+      else
+        loop[at % (2 * frames)] += block[i];
+    }
+  });
   return loop;
 }
 

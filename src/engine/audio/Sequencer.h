@@ -76,6 +76,9 @@ class Sequencer {
   std::vector<float> RenderOnce(float tailSeconds) const;
 
  private:
+  using BlockSink = std::function<void(std::size_t firstFrame, const std::vector<float>& stereo)>;
+  /// Mixes `frames` frames block by block, each finished stereo block handed to `take` in order.
+  void RenderBlocks(std::size_t frames, const BlockSink& take) const;
   std::vector<float> Render(float extraSeconds) const;
   SongSettings settings_;
   std::vector<Track> tracks_;
