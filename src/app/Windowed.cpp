@@ -1,6 +1,9 @@
 #include "app/Windowed.h"
 
+#include <chrono>
 #include <filesystem>
+
+#include "app/CacheSaving.h"
 #include "app/Loop.h"
 
 #include "engine/BuildInfo.h"
@@ -31,11 +34,17 @@ int RunWindowed(eng::Engine& engine, const RunOptions& options) {
   desktop.seconds = options.seconds ? *options.seconds : -1.0;
   desktop.screenshot = options.screenshot;
   desktop.runFrame = [&engine](float realSeconds) { RunFrame(engine, realSeconds); };
+  // What the caches gained is written once the frames settle, on a thread of its own.
+  CacheSaving caches;
+  const auto started = std::chrono::steady_clock::now();
   // The sound device opens on a worker once the first frame is up, and the sounds are made on
   // another, so neither the first frames nor a first tap wait for the sound system.
-  desktop.afterFrame = [frames = 0]() mutable {
+  desktop.afterFrame = [&engine, &caches, started, frames = 0]() mutable {
     if (++frames == 1 && eng::AudioSystem::Current()) eng::AudioSystem::Current()->OpenDevice();
     if (frames == 2) GameClips::PrewarmInBackground();
+    caches.AfterFrame(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+        engine.paused());
     return !QuitRequested();
   };
   desktop.quality = eng::KnownQuality(options.quality, eng::Prefs::GetString(eng::kQualityPrefKey));
@@ -43,8 +52,7 @@ int RunWindowed(eng::Engine& engine, const RunOptions& options) {
     eng::Prefs::SetString(eng::kQualityPrefKey, eng::QualityName(level));
   };
   const int status = platform::RunDesktop(engine, desktop);
-  eng::Font::SaveDefaultCache();
-  eng::gl::ProgramCache::Save();
+  caches.Finish();
   return status;
 }
 

@@ -131,6 +131,20 @@ bool Font::SaveDefaultCache() {
   return true;
 }
 
+std::optional<FileContents> Font::TakeDefaultCache() {
+  FontState& s = State();
+  Font* font = s.defaultFont.get();
+  if (!font || s.cacheFile.empty() || !font->changedSinceCache()) return std::nullopt;
+  FileContents file{s.cacheFile, font->CacheBytes(s.cacheVersion)};
+  font->MarkCacheSaved();
+  return file;
+}
+
+std::uint32_t Font::DefaultCacheChanges() {
+  const Font* font = State().defaultFont.get();
+  return font ? font->atlasVersion() : 0;
+}
+
 std::unique_ptr<Font> Font::Open(const std::string& path) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
     Log::Error("font engine failed to start: {}", TTF_GetError());

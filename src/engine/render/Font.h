@@ -6,12 +6,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "engine/data/AtomicFile.h"
 
 namespace eng {
 
@@ -52,6 +55,11 @@ class Font {
   /// Writes the shared font's cache file when glyphs were added since it was read; false if it
   /// could not be written.
   static bool SaveDefaultCache();
+  /// The shared font's cache file as it would be written now, when glyphs were added since it
+  /// was read or last taken (which it then counts as saved); nothing otherwise.
+  static std::optional<FileContents> TakeDefaultCache();
+  /// Moves whenever glyphs are added to the shared font (0 before it is loaded).
+  static std::uint32_t DefaultCacheChanges();
   /// The font file a cache file was made from by `version`, if that file is still there with the
   /// same size and date; empty otherwise. Reads the head of the cache only.
   static std::string CachedFontFile(const std::string& file, std::string_view version);
@@ -82,6 +90,8 @@ class Font {
   bool LoadCache(const std::string& file, std::string_view version);
   /// Writes the atlas and glyphs (atomically: a crash leaves the old file); false on failure.
   bool SaveCache(const std::string& file, std::string_view version) const;
+  /// The bytes SaveCache writes.
+  std::vector<std::uint8_t> CacheBytes(std::string_view version) const;
   /// Whether glyphs were added since the cache was loaded or saved.
   bool changedSinceCache() const { return atlasVersion_ != savedVersion_; }
   void MarkCacheSaved() { savedVersion_ = atlasVersion_; }

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/data/AtomicFile.h"
 #include "engine/render/Font.h"
 
 namespace eng {
@@ -102,7 +103,7 @@ std::string Font::CachedFontFile(const std::string& file, std::string_view versi
   return fontFile;
 }
 
-bool Font::SaveCache(const std::string& file, std::string_view version) const {
+std::vector<std::uint8_t> Font::CacheBytes(std::string_view version) const {
   Writer w;
   w.PutBytes(reinterpret_cast<const std::uint8_t*>(kMagic), sizeof kMagic);
   w.Put(kFormat);
@@ -120,21 +121,14 @@ bool Font::SaveCache(const std::string& file, std::string_view version) const {
   w.Put(static_cast<std::uint32_t>(rows));
   w.PutBytes(atlas_.data(), static_cast<std::size_t>(rows) * kAtlasSize);
   w.Put(Fnv1a(w.bytes.data(), w.bytes.size()));
-  // Written aside and renamed over the old file, so a crash mid-write leaves a whole file.
-  const std::string temp = file + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(w.bytes.data()),
-              static_cast<std::streamsize>(w.bytes.size()));
-    if (!out) {
-      Log::Warning("glyph cache '{}' could not be written", file);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  if (ec) Log::Warning("glyph cache '{}' could not be written: {}", file, ec.message());
-  return !ec;
+  return std::move(w.bytes);
+}
+
+bool Font::SaveCache(const std::string& file, std::string_view version) const {
+  std::string error;
+  if (WriteFileAtomically({file, CacheBytes(version)}, &error)) return true;
+  Log::Warning("glyph cache: {}", error);
+  return false;
 }
 
 bool Font::LoadCache(const std::string& file, std::string_view version) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <unordered_map>
@@ -10,6 +9,7 @@
 
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
+#include "engine/data/AtomicFile.h"
 #include "engine/render/gl/Gl.h"
 
 namespace eng::gl {
@@ -25,7 +25,8 @@ struct Binary {
 struct ProgramCacheState {
   std::string file, version;
   bool loaded = false, changed = false;
-  std::string key;  // driver and game version the binaries were made by
+  std::uint64_t changes = 0;  // entries added or dropped this run
+  std::string key;            // driver and game version the binaries were made by
   std::unordered_map<std::uint64_t, Binary> binaries;
 };
 
@@ -118,11 +119,6 @@ ProgramCacheState* Ready() {
   return &s;
 }
 
-template <class T>
-void Put(std::ofstream& out, const T& v) {
-  out.write(reinterpret_cast<const char*>(&v), sizeof v);
-}
-
 }  // namespace
 
 void ProgramCache::SetFile(std::string file, std::string version) {
@@ -151,6 +147,7 @@ unsigned ProgramCache::Load(const char* name, const char* vertexSource,
   glDeleteProgram(program);
   s->binaries.erase(it);
   s->changed = true;
+  ++s->changes;
   return 0;
 }
 
@@ -173,38 +170,47 @@ void ProgramCache::Store(unsigned program, const char* name, const char* vertexS
   b.format = format;
   s->binaries[SourceHash(name, vertexSource, fragmentSource)] = std::move(b);
   s->changed = true;
+  ++s->changes;
+}
+
+std::optional<FileContents> ProgramCache::Take() {
+  ProgramCacheState* s = EngineContext::Current().Find<ProgramCacheState>();
+  if (!s || s->file.empty() || !s->changed) return std::nullopt;
+  FileContents file{s->file, {}};
+  std::vector<std::uint8_t>& out = file.bytes;
+  auto put = [&out](const void* data, std::size_t size) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    out.insert(out.end(), p, p + size);
+  };
+  auto put32 = [&put](std::uint32_t v) { put(&v, sizeof v); };
+  put(kMagic, sizeof kMagic);
+  put32(static_cast<std::uint32_t>(s->key.size()));
+  put(s->key.data(), s->key.size());
+  put32(static_cast<std::uint32_t>(s->binaries.size()));
+  for (const auto& [hash, b] : s->binaries) {
+    put(&hash, sizeof hash);
+    put32(b.format);
+    put32(static_cast<std::uint32_t>(b.bytes.size()));
+    put(b.bytes.data(), b.bytes.size());
+  }
+  s->changed = false;
+  return file;
+}
+
+std::uint64_t ProgramCache::Changes() {
+  const ProgramCacheState* s = EngineContext::Current().Find<ProgramCacheState>();
+  return s ? s->changes : 0;
 }
 
 bool ProgramCache::Save() {
-  ProgramCacheState* s = EngineContext::Current().Find<ProgramCacheState>();
-  if (!s || s->file.empty() || !s->changed) return true;
-  // Written aside and renamed over the old file, so a crash mid-write leaves a whole file.
-  const std::string temp = s->file + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(kMagic, sizeof kMagic);
-    Put(out, static_cast<std::uint32_t>(s->key.size()));
-    out.write(s->key.data(), static_cast<std::streamsize>(s->key.size()));
-    Put(out, static_cast<std::uint32_t>(s->binaries.size()));
-    for (const auto& [hash, b] : s->binaries) {
-      Put(out, hash);
-      Put(out, b.format);
-      Put(out, static_cast<std::uint32_t>(b.bytes.size()));
-      out.write(b.bytes.data(), static_cast<std::streamsize>(b.bytes.size()));
-    }
-    if (!out.flush()) {
-      Log::Warning("program cache: could not write {}", temp);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, s->file, ec);
-  if (ec) {
-    Log::Warning("program cache: could not replace {}: {}", s->file, ec.message());
-    return false;
-  }
-  s->changed = false;
-  return true;
+  std::optional<FileContents> file = Take();
+  if (!file) return true;
+  std::string error;
+  if (WriteFileAtomically(*file, &error)) return true;
+  Log::Warning("program cache: {}", error);
+  // Still to be written: a later save may succeed.
+  State().changed = true;
+  return false;
 }
 
 }  // namespace eng::gl

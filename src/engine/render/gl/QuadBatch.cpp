@@ -22,6 +22,11 @@ QuadVariant VariantOf(const Quad& q) {
   return QuadVariant::Simple;
 }
 
+std::string QuadFragmentSource(QuadVariant variant) {
+  return "#version 300 es\n#define QUAD_VARIANT " + std::to_string(static_cast<int>(variant)) +
+         "\n" + kQuadFragmentBody;
+}
+
 QuadBatch::~QuadBatch() {
   for (const Program& p : programs_)
     if (p.id) glDeleteProgram(p.id);
@@ -34,9 +39,8 @@ QuadBatch::Program& QuadBatch::ProgramFor(QuadVariant variant) {
   Program& p = programs_[static_cast<int>(variant)];
   if (p.id || p.failed)
     return p.id || variant == QuadVariant::Full ? p : ProgramFor(QuadVariant::Full);
-  const std::string fragment = "#version 300 es\n#define QUAD_VARIANT " +
-                               std::to_string(static_cast<int>(variant)) + "\n" + kQuadFragmentBody;
-  p.id = BuildProgram("quad", kQuadVertex, fragment.c_str());
+  const std::string fragment = QuadFragmentSource(variant);
+  p.id = BuildProgram(kQuadProgramName, kQuadVertex, fragment.c_str());
   if (!p.id) {
     p.failed = true;
     return variant == QuadVariant::Full ? p : ProgramFor(QuadVariant::Full);

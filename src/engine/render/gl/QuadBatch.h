@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -41,6 +42,9 @@ struct Quad {
 
 /// Which program draws `quad`.
 QuadVariant VariantOf(const struct Quad& quad);
+/// The program of a variant is built under this name from kQuadVertex and this fragment source.
+inline constexpr const char* kQuadProgramName = "quad";
+std::string QuadFragmentSource(QuadVariant variant);
 
 class QuadBatch {
  public:
