@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/AlphaTarget.h"
@@ -60,6 +61,7 @@ Animator::Animator(const Animator& other)
     : ComponentT<Animator>(other),
       controller_(other.controller_),
       values_(other.values_),
+      firstExitTimes_(other.firstExitTimes_),
       speed_(other.speed_) {}
 
 Animator::~Animator() { AnimatorSystem::Unregister(*this); }
@@ -77,6 +79,8 @@ void Animator::OnDestroy() { AnimatorSystem::Unregister(*this); }
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
   values_.clear();
+  firstExitTimes_.clear();
+  transitionsDue_ = true;
   bindings_.clear();
   bound_ = false;
   state_ = -1;
@@ -84,6 +88,13 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   if (!controller_) return;
   controller_->Compile();
   for (const AnimParam& p : controller_->parameters()) values_.push_back(p.defaultValue);
+  const int states = static_cast<int>(controller_->states().size());
+  firstExitTimes_.assign(static_cast<std::size_t>(states), std::numeric_limits<float>::infinity());
+  for (const AnimTransition& tr : controller_->transitions())
+    for (int s = 0; s < states; ++s)
+      if (tr.hasExitTime && (tr.from.empty() || tr.fromIndex == s))
+        firstExitTimes_[static_cast<std::size_t>(s)] =
+            std::min(firstExitTimes_[static_cast<std::size_t>(s)], tr.exitTime);
   ResetToDefault();
 }
 
@@ -111,9 +122,16 @@ int Animator::FindParam(std::string_view name, AnimParamType type, const char* a
   return i;
 }
 
+void Animator::Store(int param, float value) {
+  float& slot = values_[static_cast<std::size_t>(param)];
+  if (slot == value) return;
+  slot = value;
+  transitionsDue_ = true;
+}
+
 void Animator::SetBool(std::string_view name, bool value) {
   int i = FindParam(name, AnimParamType::Bool, "set");
-  if (i >= 0) values_[static_cast<std::size_t>(i)] = value ? 1.0f : 0.0f;
+  if (i >= 0) Store(i, value ? 1.0f : 0.0f);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -123,7 +141,7 @@ bool Animator::GetBool(std::string_view name) const {
 
 void Animator::SetInteger(std::string_view name, int value) {
   int i = FindParam(name, AnimParamType::Int, "set");
-  if (i >= 0) values_[static_cast<std::size_t>(i)] = static_cast<float>(value);
+  if (i >= 0) Store(i, static_cast<float>(value));
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -133,7 +151,7 @@ int Animator::GetInteger(std::string_view name) const {
 
 void Animator::SetFloat(std::string_view name, float value) {
   int i = FindParam(name, AnimParamType::Float, "set");
-  if (i >= 0) values_[static_cast<std::size_t>(i)] = value;
+  if (i >= 0) Store(i, value);
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -143,12 +161,12 @@ float Animator::GetFloat(std::string_view name) const {
 
 void Animator::SetTrigger(std::string_view name) {
   int i = FindParam(name, AnimParamType::Trigger, "set");
-  if (i >= 0) values_[static_cast<std::size_t>(i)] = 1.0f;
+  if (i >= 0) Store(i, 1.0f);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
   int i = FindParam(name, AnimParamType::Trigger, "reset");
-  if (i >= 0) values_[static_cast<std::size_t>(i)] = 0.0f;
+  if (i >= 0) Store(i, 0.0f);
 }
 
 bool Animator::HasParameter(std::string_view name) const {
@@ -202,6 +220,7 @@ void Animator::EnterState(int state, float blendSeconds) {
   stateTime_ = 0;
   blendElapsed_ = 0;
   blendDuration_ = blendSeconds;
+  transitionsDue_ = true;
   restPending_ = true;
   driven_.assign(controller_->channels().size(), 0);
   for (const AnimTrack& t : clip_->tracks)
@@ -386,7 +405,8 @@ void Animator::Advance(float dt) {
       blendElapsed_ = blendDuration_ = 0;
     }
   }
-  TryTransitions();
+  if (transitionsDue_ || normalizedTime() >= firstExitTimes_[static_cast<std::size_t>(state_)])
+    transitionsDue_ = TryTransitions();
   freshStart_ = false;
   ApplyPose();
 }

@@ -87,6 +87,7 @@ class Animator final : public ComponentT<Animator> {
   void EnterState(int state, float blendSeconds);
   bool TryTransitions();
   bool ConditionsHold(const AnimTransition& tr) const;
+  void Store(int param, float value);
   void ConsumeTriggers(const AnimTransition& tr);
   void ApplyPose();
   void CaptureBlendSource();
@@ -95,6 +96,11 @@ class Animator final : public ComponentT<Animator> {
 
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<float> values_;  // one per parameter
+  // Per state, the earliest normalized time at which a transition out of it waits on its exit
+  // time (none: infinity). Before it, and with no parameter or state changed since transitions
+  // last found nothing to take, they still find nothing.
+  std::vector<float> firstExitTimes_;
+  bool transitionsDue_ = true;
   std::vector<Binding> bindings_;
   std::vector<unsigned char> driven_;  // per channel: does the current clip drive it
   int state_ = -1;

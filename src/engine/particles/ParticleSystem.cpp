@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -201,6 +202,9 @@ void ParticleSystem::Simulate(float dt) {
   const Vec3 emitterPos = transform().position();
   const Vec3 carry = settings_.worldSpace ? Vec3(0) : emitterPos - lastEmitterPos_;
   lastEmitterPos_ = emitterPos;
+  // Only the picture reads where a particle is, how big and what colour: where nothing is drawn
+  // particles just age, so they still end and make room when they would.
+  const bool drawn = Engine::Current().rendering();
   for (std::size_t i = 0; i < particles_.size();) {
     Particle& p = particles_[i];
     if (p.age + dt >= p.lifetime) {
@@ -208,8 +212,12 @@ void ParticleSystem::Simulate(float dt) {
       particles_.pop_back();
       continue;
     }
-    p.position += carry;
-    UpdateParticle(p, dt, gravity);
+    if (drawn) {
+      p.position += carry;
+      UpdateParticle(p, dt, gravity);
+    } else {
+      p.age += dt;
+    }
     ++i;
   }
   if (!playing_) return;

@@ -124,6 +124,46 @@ TEST_F(AnimatorTest, NumericConditionsNeedEveryConditionToHold) {
   EXPECT_FLOAT_EQ(anim->GetFloat("speed"), 6);
 }
 
+// Between changes the state machine may rest, but nothing it waits for is missed: an exit time
+// reached after frames of nothing, a copy's exit time, a parameter set in a state that ignores
+// it and read by the state after, a change undone before the next frame.
+TEST_F(AnimatorTest, TransitionsFireOnTheFrameTheyWouldAfterIdleFrames) {
+  auto& copy = eng::Instantiate(*root);
+  auto* copyAnim = copy.GetComponent<eng::Animator>();
+  ASSERT_NE(copyAnim, nullptr);
+  anim->SetBool("idle", false);
+  anim->SetInteger("pick", 2);
+  Run(0.1f);
+  ASSERT_EQ(anim->GetCurrentStateName(), "run");
+  anim->SetTrigger("jump");
+  copyAnim->SetTrigger("jump");
+  Run(1.0f / 60);
+  ASSERT_EQ(anim->GetCurrentStateName(), "jumpUp");
+  ASSERT_EQ(copyAnim->GetCurrentStateName(), "jumpUp");
+  anim->SetFloat("speed", 6);  // only run's way to fast reads it
+  Run(0.4f);
+  EXPECT_EQ(anim->GetCurrentStateName(), "jumpUp");
+  // Exit time, then idle -> run (idle is false), then run -> fast on the speed set in the air.
+  Run(0.2f);
+  EXPECT_EQ(copyAnim->GetCurrentStateName(), "idle") << "the copy leaves by its exit time";
+  EXPECT_EQ(anim->GetCurrentStateName(), "fast");
+
+  anim->Play("run");  // fast's conditions still hold
+  Run(1.0f / 60);
+  EXPECT_EQ(anim->GetCurrentStateName(), "fast");
+  anim->SetFloat("speed", 0);
+  anim->Play("run");
+  Run(0.2f);
+  ASSERT_EQ(anim->GetCurrentStateName(), "run");
+  anim->SetBool("idle", true);
+  anim->SetBool("idle", false);  // undone before any frame saw it
+  Run(0.2f);
+  EXPECT_EQ(anim->GetCurrentStateName(), "run");
+  anim->SetFloat("speed", 5.5f);
+  Run(1.0f / 60);
+  EXPECT_EQ(anim->GetCurrentStateName(), "fast");
+}
+
 TEST_F(AnimatorTest, UnknownOrMistypedParametersWarnAndChangeNothing) {
   std::vector<std::string> warnings;
   int id = eng::Log::AddListener([&](eng::LogLevel l, std::string_view line) {
