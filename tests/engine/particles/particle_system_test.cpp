@@ -46,6 +46,28 @@ TEST_F(ParticleTest, BurstEmitsAtOnceAndParticlesDieAtTheirLifetime) {
   EXPECT_FALSE(ps.IsAlive());
 }
 
+// Where nothing is drawn particles keep still, yet they are born and end on the same frames as
+// drawn ones: an effect that waits for its particles to finish waits as long.
+TEST_F(ParticleTest, WhereNothingIsDrawnParticlesKeepStillButEndOnTime) {
+  eng::ParticleSettings s = Burst(8, 0.5f);
+  s.rateOverTime = 20;
+  s.shape = eng::ParticleShape::Point;  // every particle starts at the emitter
+  auto& drawn = eng::GameObject::Create("drawn").AddComponent<eng::ParticleSystem>(s);
+  engine.SetRendering(false);
+  auto& still = eng::GameObject::Create("still").AddComponent<eng::ParticleSystem>(s);
+  for (int frame = 1; frame <= 80; ++frame) {
+    engine.SetRendering(true);
+    drawn.Simulate(kFrame);
+    engine.SetRendering(false);
+    still.Simulate(kFrame);
+    ASSERT_EQ(still.particleCount(), drawn.particleCount()) << "frame " << frame;
+    ASSERT_EQ(still.IsAlive(), drawn.IsAlive()) << "frame " << frame;
+  }
+  EXPECT_FALSE(drawn.IsAlive()) << "the effect ended within the frames compared";
+  for (const eng::Particle& p : still.particles())
+    EXPECT_EQ(p.position, eng::Vec3(0)) << "a particle moved where nothing is drawn";
+}
+
 TEST_F(ParticleTest, StreamEmitsAtItsRateAndStopLetsParticlesFinish) {
   eng::ParticleSettings s;
   s.duration = 1;
