@@ -41,6 +41,9 @@ struct RayQuery {
   bool anyHit = false;
   bool found = false;
   RaycastHit hit;
+  /// With `anyHit`, the fixed collider the last cast of this query hit: asked again (a probe
+  /// step after step over the same ground), the query tries it before searching the world.
+  Ref<Collider> lookFirst;
 };
 
 class Physics {

@@ -226,6 +226,7 @@ void World::RaycastShared(const Vec3& origin, const Vec3& dir, RayQuery* queries
   const Vec3 d = dir / len;
   std::optional<ClosestRay> rays[kMaxSharedRays];
   float reach[kMaxSharedRays] = {};
+  int queryOf[kMaxSharedRays] = {};
   SharedRay walk;
   walk.from.setIdentity();
   walk.from.setOrigin(ToBt(origin));
@@ -235,6 +236,7 @@ void World::RaycastShared(const Vec3& origin, const Vec3& dir, RayQuery* queries
     if (!(queries[i].maxDistance > 0)) continue;
     layers |= static_cast<std::uint32_t>(queries[i].layerMask);
     const int k = walk.count++;
+    queryOf[k] = i;
     reach[k] = std::min(queries[i].maxDistance, kLongestRay);
     rays[k].emplace(
         RayFilter{this, static_cast<std::uint32_t>(queries[i].layerMask), hitTriggers[i]},
@@ -247,15 +249,37 @@ void World::RaycastShared(const Vec3& origin, const Vec3& dir, RayQuery* queries
   if (longest < 0) return;
   const btVector3 end = walk.to[longest].getOrigin();
   walk.Aim(walk.from.getOrigin(), end);
-  WalkRay(walk.from.getOrigin(), end, walk, layers);
-  for (int i = 0, k = 0; i < count && i < kMaxSharedRays; ++i) {
-    if (!(queries[i].maxDistance > 0)) continue;
+  // A yes/no ray tries first the fixed collider its last cast hit. The answer is the walk's: the
+  // walk would test that collider too (its leaf passes the walk's own box test, and so does every
+  // box above it), and one hit is all the question needs. Only when every ray is answered so is
+  // the walk left out.
+  auto answeredByLastHit = [&](int k) {
+    Collider* last = queries[queryOf[k]].lookFirst.Get();
+    ColliderRecord* rec = last ? last->record_.get() : nullptr;
+    if (!rays[k]->anyHit || !rec || rec->body || !rec->object) return false;
+    btCollisionObject& obj = *rec->object;
+    auto* proxy = static_cast<btDbvtProxy*>(obj.getBroadphaseHandle());
+    if (!proxy || !proxy->leaf || !rays[k]->needsCollision(proxy)) return false;
+    btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+    btScalar tmin = 1, lambdaMin = 0;
+    if (!btRayAabb2(walk.from.getOrigin(), walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin,
+                    lambdaMin, walk.m_lambda_max))
+      return false;
+    btCollisionWorld::rayTestSingle(walk.from, walk.to[k], &obj, obj.getCollisionShape(),
+                                    obj.getWorldTransform(), *rays[k]);
+    return rays[k]->best != nullptr;
+  };
+  bool answered = true;
+  for (int k = 0; k < walk.count; ++k) answered = answeredByLastHit(k) && answered;
+  if (!answered) WalkRay(walk.from.getOrigin(), end, walk, layers);
+  for (int k = 0; k < walk.count; ++k) {
+    RayQuery& query = queries[queryOf[k]];
     const ClosestRay& ray = *rays[k];
-    if (ray.best) {
-      queries[i].found = true;
-      queries[i].hit = MakeHit(*ray.best, ray.normal, origin, d, ray.bestFraction * reach[k]);
-    }
-    ++k;
+    query.lookFirst.Reset();
+    if (!ray.best) continue;
+    query.found = true;
+    query.hit = MakeHit(*ray.best, ray.normal, origin, d, ray.bestFraction * reach[k]);
+    if (ray.anyHit && ray.best->object && !ray.best->body) query.lookFirst = ray.best->collider;
   }
 }
 

@@ -256,5 +256,64 @@ TEST_F(Queries, AskingWhetherAnythingIsHitAnswersAsTheNearestHitSearch) {
   }
 }
 
+// A yes/no query asked again tries first the fixed collider it hit last time; whatever became of
+// that collider since, the answer is a search's.
+TEST_F(Queries, AYesNoQueryAskedAgainAnswersAsASearchWhateverBecameOfItsLastHit) {
+  const int path = Physics::LayerMask(8);
+  Box("Below", Vec3(0, -6, 0), Vec3(200, 1, 4), 8);  // out of the probe's reach
+  struct Case {
+    const char* name;
+    float dx;  // where the ray comes down after the change, from the tile's centre
+    bool expected;
+    std::function<void(eng::GameObject& tile)> change;
+  };
+  const Case cases[] = {
+      {"still over it", 1.2f, true, [](eng::GameObject&) {}},
+      {"past its edge", 2.0f, false, [](eng::GameObject&) {}},
+      {"it moved away", 0, false,
+       [](eng::GameObject& t) {
+         t.transform().SetPosition(t.transform().position() + Vec3(0, 0, 10));
+         Physics::SyncTransforms();
+       }},
+      {"it moved under the next ray", 4, true,
+       [](eng::GameObject& t) {
+         t.transform().SetPosition(t.transform().position() + Vec3(4, 0, 0));
+         Physics::SyncTransforms();
+       }},
+      {"switched off", 0, false, [](eng::GameObject& t) { t.SetActive(false); }},
+      {"destroyed", 0, false, [](eng::GameObject& t) { eng::Destroy(&t); }},
+      {"another layer", 0, false,
+       [](eng::GameObject& t) {
+         t.SetLayer(12);
+         Physics::SyncTransforms();
+       }},
+      {"a trigger the query ignores", 0, false,
+       [](eng::GameObject& t) { t.GetComponent<eng::BoxCollider>()->SetIsTrigger(true); }},
+  };
+  eng::RayQuery probe;
+  probe.maxDistance = 2.5f;
+  probe.layerMask = path;
+  probe.triggers = QueryTriggerInteraction::Ignore;
+  probe.anyHit = true;
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    x += 20;
+    auto& tile = Box(std::string("Tile ") + c.name, Vec3(x, -0.12f, 0), Vec3(3, 0.24f, 4), 8);
+    Steps(3);
+    Physics::RaycastShared(Vec3(x, 1, 0), Vec3(0, -1, 0), &probe, 1);
+    ASSERT_TRUE(probe.found);
+    ASSERT_EQ(probe.lookFirst.Get(), tile.GetComponent<eng::BoxCollider>());
+    c.change(tile);
+    Steps(1);
+    const Vec3 at(x + c.dx, 1, 0);
+    Physics::RaycastShared(at, Vec3(0, -1, 0), &probe, 1);
+    EXPECT_EQ(probe.found, c.expected);
+    EXPECT_EQ(probe.found,
+              Physics::Raycast(at, Vec3(0, -1, 0), 2.5f, path, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(probe.lookFirst.Get() != nullptr, probe.found);
+  }
+}
+
 }  // namespace
 }  // namespace physics_test
