@@ -347,3 +347,66 @@ TEST_F(RenderScene, SmallDriftsRightAfterADrawnFrameWaitTwoFrames) {
   eng::ui::FrameDrawList().pop_back();
   EXPECT_TRUE(renderer_->DrawFrame()) << "an item gone";
 }
+
+// Shapes and plain rectangles read no texture, so they stay in the run of the text or pictures
+// around them; a picture or text that reads another texture than its run's starts a new one.
+TEST_F(RenderScene, QuadsThatReadNoTextureJoinTheRunAroundThem) {
+  eng::Engine engine;
+  auto picture = [](const char* name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    auto image = std::make_shared<eng::Image>();
+    image->width = image->height = 1;
+    image->rgba = {r, g, b, 255};
+    return eng::Sprite::Picture(name, std::move(image));
+  };
+  const eng::SpriteRef red = picture("red", 230, 20, 20), blue = picture("blue", 20, 20, 230);
+  const eng::SpriteRef circle = eng::Sprite::Shape("circle", eng::SpriteShape::Circle);
+  const eng::SpriteRef pill = eng::Sprite::Shape("pill", eng::SpriteShape::RoundedRect);
+  const eng::SpriteRef none;
+  const eng::SpriteRef text = eng::Sprite::Shape("text", eng::SpriteShape::Rect);  // a letter
+  struct Case {
+    const char* what;
+    std::vector<eng::SpriteRef> items;  // left to right, 40 px apart
+    int drawCalls;
+  };
+  const Case cases[] = {
+      {"text, shapes between", {text, circle, text, pill, text}, 1},
+      {"one picture, a plain rect between", {red, none, red}, 1},
+      {"another picture after a plain rect", {red, none, blue}, 2},
+      {"a plain rect, then a picture", {none, blue}, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<eng::ui::DrawItem> items;
+    for (std::size_t i = 0; i < c.items.size(); ++i) {
+      eng::ui::DrawItem item;
+      item.min = {4 + 36.0f * i, 100};
+      item.max = item.min + glm::vec2(30);
+      item.color = {0.1f, 0.8f, 0.2f, 1};  // a shape's and a plain rect's own colour
+      if (c.items[i] == text) {
+        item.kind = eng::ui::DrawItem::Text;
+        item.text = "H";
+        item.fontPixels = 28;
+        item.color = {1, 1, 1, 1};
+      } else {
+        item.sprite = c.items[i];
+        if (item.sprite && item.sprite->shape == eng::SpriteShape::Picture)
+          item.color = {1, 1, 1, 1};
+      }
+      items.push_back(item);
+    }
+    eng::ui::FrameDrawList() = items;
+    const eng::Image img = Draw();
+    EXPECT_EQ(renderer_->stats().quadDrawCalls, c.drawCalls) << c.what;
+    for (const eng::ui::DrawItem& item : items) {
+      if (item.kind == eng::ui::DrawItem::Text) continue;
+      const glm::ivec2 centre((item.min + item.max) * 0.5f);
+      const Rgb got = At(img, centre.x, size_.y - 1 - centre.y);
+      const Rgb want = !item.sprite || item.sprite->shape != eng::SpriteShape::Picture
+                           ? Rgb{26, 204, 51}
+                           : Rgb{item.sprite->image->rgba[0], item.sprite->image->rgba[1],
+                                 item.sprite->image->rgba[2]};
+      EXPECT_NEAR(got.r, want.r, 2) << c.what << " at x " << centre.x;
+      EXPECT_NEAR(got.g, want.g, 2) << c.what << " at x " << centre.x;
+      EXPECT_NEAR(got.b, want.b, 2) << c.what << " at x " << centre.x;
+    }
+  }
+}

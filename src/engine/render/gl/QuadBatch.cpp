@@ -27,6 +27,10 @@ std::string QuadFragmentSource(QuadVariant variant) {
          "\n" + kQuadFragmentBody;
 }
 
+bool ReadsTexture(const Quad& q) {
+  return q.kind == QuadKind::Picture || q.kind == QuadKind::Text || q.kind == QuadKind::TextOutline;
+}
+
 QuadBatch::~QuadBatch() {
   for (const Program& p : programs_)
     if (p.id) glDeleteProgram(p.id);
@@ -92,13 +96,20 @@ void QuadBatch::Begin(const glm::mat4& viewProj) {
 
 void QuadBatch::Add(const Quad& q, GLuint texture, GLuint sampler, bool additive) {
   const QuadVariant variant = VariantOf(q);
+  const bool reads = ReadsTexture(q);
+  // A software rasteriser pays for every draw call (setup, binning, each tile's shader call), so
+  // shapes between pieces of text or pictures stay in their run.
+  const bool otherTexture = texture != texture_ || sampler != sampler_;
   if (!vertices_.empty() &&
-      (texture != texture_ || sampler != sampler_ || additive != additive_ || variant != variant_ ||
+      ((reads && readsTexture_ && otherTexture) || additive != additive_ || variant != variant_ ||
        vertices_.size() >= static_cast<std::size_t>(kMaxQuads) * 4))
     Flush();
+  if (vertices_.empty() || (reads && !readsTexture_)) {
+    texture_ = texture;
+    sampler_ = sampler;
+  }
+  readsTexture_ = readsTexture_ || reads;
   variant_ = variant;
-  texture_ = texture;
-  sampler_ = sampler;
   additive_ = additive;
   glm::vec4 shape(static_cast<float>(q.shape), q.cornerRadius, q.thickness, q.aspect);
   // z packs the direction (bit 0) and the radial origin (the rest).
@@ -106,7 +117,10 @@ void QuadBatch::Add(const Quad& q, GLuint texture, GLuint sampler, bool additive
                  static_cast<float>((q.fillFromEnd ? 1 : 0) + 2 * q.fillOrigin),
                  static_cast<float>(static_cast<int>(q.kind)));
   const glm::vec2 local[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  const glm::vec2 uv[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
+  // The program still fetches for quads that do not read the texture (every branch runs on a
+  // software rasteriser): one texel of it for them, not a stretch of the run's font atlas.
+  const glm::vec2 uvMax = reads ? q.uvMax : q.uvMin;
+  const glm::vec2 uv[4] = {q.uvMin, {uvMax.x, q.uvMin.y}, uvMax, {q.uvMin.x, uvMax.y}};
   for (int i = 0; i < 4; ++i)
     vertices_.push_back({q.corners[i], local[i], uv[i], q.color, shape, fill});
 }
@@ -135,6 +149,7 @@ void QuadBatch::Flush() {
   glBindVertexArray(0);
   ++drawCalls_;
   vertices_.clear();
+  readsTexture_ = false;
 }
 
 }  // namespace eng::gl

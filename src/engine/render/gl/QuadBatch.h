@@ -45,6 +45,9 @@ QuadVariant VariantOf(const struct Quad& quad);
 /// The program of a variant is built under this name from kQuadVertex and this fragment source.
 inline constexpr const char* kQuadProgramName = "quad";
 std::string QuadFragmentSource(QuadVariant variant);
+/// Whether the program reads the bound texture for `quad` (pictures and text); the others draw
+/// the same whatever texture and sampler are bound, so they join any run of their program.
+bool ReadsTexture(const struct Quad& quad);
 
 class QuadBatch {
  public:
@@ -57,7 +60,8 @@ class QuadBatch {
   bool Init(std::initializer_list<QuadVariant> first = {});
   /// Starts a run of quads seen through `viewProj`; the caller sets depth state.
   void Begin(const glm::mat4& viewProj);
-  /// Adds a quad; a different texture, sampler, blend or program flushes the quads before it.
+  /// Adds a quad; a different blend or program flushes the quads before it, and so does a
+  /// different texture or sampler when both this quad and the run read theirs.
   void Add(const Quad& quad, GLuint texture, GLuint sampler, bool additive = false);
   void Flush();
   int drawCalls() const { return drawCalls_; }
@@ -88,6 +92,7 @@ class QuadBatch {
   std::vector<Vertex> vertices_;
   QuadVariant variant_ = QuadVariant::Full;
   GLuint texture_ = 0, sampler_ = 0;
+  bool readsTexture_ = false;  // some quad of the run reads texture_ through sampler_
   bool additive_ = false;
   int drawCalls_ = 0;
 };
