@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -165,6 +166,35 @@ TEST(DesktopServices, NotificationsPersistAndShowWhenDue) {
   ASSERT_EQ(services.ScheduledNotifications().size(), 1u);
   EXPECT_EQ(platform::DesktopServices(dir.path.string(), hooks).ScheduledNotifications().size(),
             1u);
+}
+
+TEST(DesktopServices, TheSameNotificationBookIsNotWrittenAgain) {
+  TempDir dir;
+  const fs::path file = dir.path / platform::DesktopServices::kFileName;
+  platform::DesktopServices::Hooks hooks{[](const char*) { return 0; }, [] { return 1000; }};
+  platform::DesktopServices(dir.path.string(), hooks)
+      .RegisterNotificationChannel(Channel("channel_id"));
+  ASSERT_TRUE(fs::exists(file));
+  const auto old = fs::last_write_time(file) - std::chrono::hours(24);
+  fs::last_write_time(file, old);
+  {
+    // A start registers its channels again and schedules what is already scheduled.
+    platform::DesktopServices services(dir.path.string(), hooks);
+    services.RegisterNotificationChannel(Channel("channel_id"));
+    services.ScheduleNotification(Note(1, 5000, "soon"));
+    services.ScheduleNotification(Note(1, 5000, "soon"));
+  }
+  {
+    platform::DesktopServices services(dir.path.string(), hooks);
+    EXPECT_NE(fs::last_write_time(file), old) << "a new notification is written";
+    fs::last_write_time(file, old);
+    services.ScheduleNotification(Note(1, 5000, "soon"));
+    services.RegisterNotificationChannel(Channel("channel_id"));
+    EXPECT_EQ(fs::last_write_time(file), old) << "nothing new: nothing written";
+    services.CancelNotification(1);
+    EXPECT_NE(fs::last_write_time(file), old);
+  }
+  EXPECT_TRUE(platform::DesktopServices(dir.path.string(), hooks).ScheduledNotifications().empty());
 }
 
 TEST(DesktopServices, DamagedNotificationFileStartsEmpty) {

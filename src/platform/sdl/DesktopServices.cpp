@@ -100,14 +100,19 @@ void DesktopServices::Load() {
   const nlohmann::json j = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded() || !book_.FromJson(j))
     eng::Log::Error("notification file {} is damaged; starting with no notifications", path_);
+  else
+    written_ = book_.ToJson().dump(1);
 }
 
 void DesktopServices::Persist() const {
+  // The game registers its channels on every start: the same book is not written again.
+  std::string text = book_.ToJson().dump(1);
+  if (text == written_) return;
   // Write a sibling file and rename it over the old one, so a crash leaves one or the other.
   const std::string tmp = path_ + ".tmp";
   {
     std::ofstream out(tmp, std::ios::trunc);
-    out << book_.ToJson().dump(1);
+    out << text;
     if (!out) {
       eng::Log::Error("cannot write the notification file {}", tmp);
       return;
@@ -115,7 +120,11 @@ void DesktopServices::Persist() const {
   }
   std::error_code ec;
   fs::rename(tmp, path_, ec);
-  if (ec) eng::Log::Error("cannot replace the notification file {}: {}", path_, ec.message());
+  if (ec) {
+    eng::Log::Error("cannot replace the notification file {}: {}", path_, ec.message());
+    return;
+  }
+  written_ = std::move(text);
 }
 
 void DesktopServices::RegisterNotificationChannel(const eng::NotificationChannel& channel) {

@@ -57,7 +57,8 @@ class DesktopServices : public eng::PlatformServices {
   std::string path_;
   Hooks hooks_;
   eng::NotificationBook book_;
-  float sinceCheck_ = 1.0f;  // check at the first frame
+  mutable std::string written_;  // the book as the file holds it
+  float sinceCheck_ = 1.0f;      // check at the first frame
   SDL_GameController* controller_ = nullptr;
   bool controllerInit_ = false;
 };
