@@ -59,8 +59,8 @@ TEST(CacheSaving, AKilledStartLeavesTheCachesItMadeForTheNextStart) {
   glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
   if (formats <= 0) GTEST_SKIP() << "the driver keeps no program binaries";
   eng::gl::ProgramCache::SetFile(programs.string(), eng::build::kVersion);
-  for (auto variant :
-       {eng::gl::QuadVariant::Full, eng::gl::QuadVariant::Simple, eng::gl::QuadVariant::Flat}) {
+  for (auto variant : {eng::gl::QuadVariant::Full, eng::gl::QuadVariant::Simple,
+                       eng::gl::QuadVariant::Flat, eng::gl::QuadVariant::Icon}) {
     const std::string fragment = eng::gl::QuadFragmentSource(variant);
     const GLuint program = eng::gl::ProgramCache::Load(eng::gl::kQuadProgramName,
                                                        eng::gl::kQuadVertex, fragment.c_str());

@@ -410,3 +410,41 @@ TEST_F(RenderScene, QuadsThatReadNoTextureJoinTheRunAroundThem) {
     }
   }
 }
+
+// Frames without 3D draw stars, coins and trophies through a program of their own; they look
+// exactly as the full shape program draws them in a frame with 3D, which lets that program go.
+TEST_F(RenderScene, MenuIconsLookTheSameThroughTheirOwnProgram) {
+  eng::Engine engine;
+  std::vector<eng::ui::DrawItem> items;
+  const eng::SpriteShape shapes[] = {eng::SpriteShape::Star, eng::SpriteShape::Coin,
+                                     eng::SpriteShape::Trophy, eng::SpriteShape::Heart};
+  for (int i = 0; i < 4; ++i) {
+    eng::ui::DrawItem item;
+    item.sprite = eng::Sprite::Shape("icon", shapes[i], {1, 0.8f - 0.15f * i, 0.1f, 1});
+    item.min = {10.5f + 40 * i, 100.3f};  // off the pixel grid: edges antialiased
+    item.max = item.min + glm::vec2(37, 41);
+    item.rotationDeg = 9.0f * i;
+    items.push_back(item);
+  }
+  items[1].color.a = 0.6f;
+  eng::ui::FrameDrawList() = items;
+  const eng::Image menu = Draw();
+  EXPECT_TRUE(renderer_->holdsIconProgram());
+
+  auto& cam = GameObject::Create("Main Camera");
+  cam.SetTag("MainCamera");
+  auto& camera = cam.AddComponent<eng::Camera>();
+  camera.clearMode = eng::Camera::ClearMode::SolidColor;  // the UI-only frame's clear colour
+  camera.backgroundColor = glm::vec4(eng::RenderSettings::Current().skyHorizon, 1.0f);
+  const eng::Image race = Draw();
+  EXPECT_FALSE(renderer_->holdsIconProgram());
+  Keep(menu, "icons_menu.png");
+  Keep(race, "icons_race.png");
+  EXPECT_EQ(menu.rgba, race.rgba);
+  // The icons were drawn at all: each one's middle is not the background.
+  for (const eng::ui::DrawItem& item : items) {
+    const glm::ivec2 c((item.min + item.max) * 0.5f);
+    const Rgb at = At(menu, c.x, size_.y - 1 - c.y), corner = At(menu, 2, 2);
+    EXPECT_TRUE(at.r != corner.r || at.g != corner.g || at.b != corner.b) << c.x;
+  }
+}

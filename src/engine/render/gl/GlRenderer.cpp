@@ -140,8 +140,12 @@ bool GlRenderer::DrawFrame() {
     ++framesSinceDrawn_;
     return false;
   }
-  // The menus' kept picture (a screen of pixels) is made again when the race is over.
-  if (camera) ReleaseUiTarget();
+  // The menus' kept picture (a screen of pixels) and their icon program are made again when
+  // the race is over.
+  if (camera) {
+    ReleaseUiTarget();
+    quads_.Release(QuadVariant::Icon);
+  }
   uiTargetValid_ = false;
   forceRedraw_ = false;
   stats_ = {};
@@ -159,7 +163,7 @@ bool GlRenderer::DrawFrame() {
   glClearDepthf(1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (camera && EnsureScenePrograms()) DrawScene(*camera, size);
-  DrawUi(size);
+  DrawUi(size, nullptr, !camera);
   stats_.quadDrawCalls = quads_.drawCalls();
   // Free GPU copies of meshes and pictures the game has let go, now and then.
   if (++frame_ % 300 == 0) cache_.Sweep();

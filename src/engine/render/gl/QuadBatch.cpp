@@ -6,6 +6,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/image/Sprite.h"
 #include "engine/render/gl/QuadShaders.h"
 
 namespace eng::gl {
@@ -26,6 +27,18 @@ std::string QuadFragmentSource(QuadVariant variant) {
   return "#version 300 es\n#define QUAD_VARIANT " + std::to_string(static_cast<int>(variant)) +
          "\n" + kQuadFragmentBody;
 }
+
+namespace {
+
+// The shapes the icon program draws exactly as the full one does.
+bool IsIcon(const Quad& q) {
+  return q.kind == QuadKind::Shape && (q.fillMethod == 0 || q.fillAmount >= 1.0f) &&
+         (q.shape == static_cast<int>(SpriteShape::Star) ||
+          q.shape == static_cast<int>(SpriteShape::Coin) ||
+          q.shape == static_cast<int>(SpriteShape::Trophy));
+}
+
+}  // namespace
 
 bool ReadsTexture(const Quad& q) {
   return q.kind == QuadKind::Picture || q.kind == QuadKind::Text || q.kind == QuadKind::TextOutline;
@@ -88,14 +101,24 @@ bool QuadBatch::Init(std::initializer_list<QuadVariant> first) {
   return true;
 }
 
-void QuadBatch::Begin(const glm::mat4& viewProj) {
+void QuadBatch::Begin(const glm::mat4& viewProj, bool icons) {
   Flush();
   viewProj_ = viewProj;
+  icons_ = icons;
   ++serial_;
 }
 
+void QuadBatch::Release(QuadVariant variant) {
+  Flush();
+  Program& p = programs_[static_cast<int>(variant)];
+  if (p.id) glDeleteProgram(p.id);
+  p = {};
+}
+
 void QuadBatch::Add(const Quad& q, GLuint texture, GLuint sampler, bool additive) {
-  const QuadVariant variant = VariantOf(q);
+  // The full program runs all of its shapes for every pixel on a software rasteriser; the icons
+  // a menu keeps redrawing pay for their three only.
+  const QuadVariant variant = icons_ && IsIcon(q) ? QuadVariant::Icon : VariantOf(q);
   const bool reads = ReadsTexture(q);
   // A software rasteriser pays for every draw call (setup, binning, each tile's shader call), so
   // shapes between pieces of text or pictures stay in their run.

@@ -20,8 +20,9 @@ enum class QuadVariant {
   Full = 0,    // every kind, every shape, fill amounts
   Simple = 1,  // text, particles, and whole rectangles, rounded rectangles, circles and rings
   Flat = 2,    // whole pictures and plain rectangles (the sky, backgrounds)
+  Icon = 3,    // whole stars, coins and trophies, in frames without 3D (the menus' moving icons)
 };
-inline constexpr int kQuadVariants = 3;
+inline constexpr int kQuadVariants = 4;
 
 /// One quad: corners bottom-left, bottom-right, top-right, top-left.
 struct Quad {
@@ -58,8 +59,12 @@ class QuadBatch {
 
   /// Builds the buffers and the programs of the variants in `first` (the rest on first use).
   bool Init(std::initializer_list<QuadVariant> first = {});
-  /// Starts a run of quads seen through `viewProj`; the caller sets depth state.
-  void Begin(const glm::mat4& viewProj);
+  /// Starts a run of quads seen through `viewProj`; the caller sets depth state. With `icons`,
+  /// the icons a menu keeps moving draw through the icon program instead of the full one.
+  void Begin(const glm::mat4& viewProj, bool icons = false);
+  /// Lets a variant's program go (rebuilt on its next use).
+  void Release(QuadVariant variant);
+  bool holds(QuadVariant variant) const { return programs_[static_cast<int>(variant)].id != 0; }
   /// Adds a quad; a different blend or program flushes the quads before it, and so does a
   /// different texture or sampler when both this quad and the run read theirs.
   void Add(const Quad& quad, GLuint texture, GLuint sampler, bool additive = false);
@@ -94,6 +99,7 @@ class QuadBatch {
   GLuint texture_ = 0, sampler_ = 0;
   bool readsTexture_ = false;  // some quad of the run reads texture_ through sampler_
   bool additive_ = false;
+  bool icons_ = false;
   int drawCalls_ = 0;
 };
 

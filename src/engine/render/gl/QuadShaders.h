@@ -1,10 +1,10 @@
 #pragma once
 // GLSL ES 3.0 sources of the quad pass used by the UI, world sprites, 3D text and particles:
 // pictures, text from the signed-distance atlas, soft particles, and every SpriteShape as a
-// signed-distance shape with fill amount and alpha. The fragment shader comes in three variants
+// signed-distance shape with fill amount and alpha. The fragment shader comes in four variants
 // (see QuadVariant): a software rasteriser runs every branch of a shader for every pixel, so
-// pictures and plain rectangles get a program of their own, and text and simple shapes one
-// without the shape library and fills.
+// pictures and plain rectangles get a program of their own, text and simple shapes one without
+// the shape library and fills, and the menus' moving icons one with their three shapes only.
 
 namespace eng::gl {
 
@@ -86,6 +86,10 @@ float sdRing(vec2 p, vec2 c, float radius, float halfWidth) {
   return abs(length(p - c) - radius) - halfWidth;
 }
 
+vec2 Star(vec2 p) {
+  float d = sdStar5(p + vec2(0.0, 0.06), 1.0, 0.45);
+  return vec2(d, d > -0.12 ? 0.85 : 1.06);
+}
 vec2 Coin(vec2 p) {
   float r = length(p);
   float shade = 1.06 + 0.18 * clamp(dot(p, vec2(-0.5, 0.6)), 0.0, 1.0);
@@ -198,10 +202,7 @@ vec2 Shape(int id, vec2 p, vec2 halfSize, float corner, float thickness) {
     float t = clamp(thickness, 0.01, 1.0);
     return vec2(sdRing(p, vec2(0.0), 1.0 - t * 0.5, t * 0.5), 1.0);
   }
-  if (id == 5) {
-    float d = sdStar5(p + vec2(0.0, 0.06), 1.0, 0.45);
-    return vec2(d, d > -0.12 ? 0.85 : 1.06);
-  }
+  if (id == 5) return Star(p);
   if (id == 6) return Coin(p);
   if (id == 7) return Key(p);
   if (id == 8) return Chest(p);
@@ -224,6 +225,13 @@ vec2 Shape(int id, vec2 p, vec2 halfSize, float corner, float thickness) {
   if (id == 20) return Trophy(p);
   if (id == 21) return Hand(p);
   return vec2(sdBox(p, halfSize), 1.0);
+}
+
+// The icons menus keep moving (sparkles, coins, the trophy), as Shape draws them.
+vec2 IconShape(int id, vec2 p) {
+  if (id == 6) return Coin(p);
+  if (id == 20) return Trophy(p);
+  return Star(p);
 }
 
 bool Filled(vec2 local, vec2 p) {
@@ -252,12 +260,12 @@ void main() {
 #if QUAD_VARIANT == 0
   if (!Filled(vLocal, p)) discard;
 #endif
-#if QUAD_VARIANT != 1
+#if QUAD_VARIANT == 0 || QUAD_VARIANT == 2
   if (kind == 1) {  // picture
     color *= texture(uTexture, vUv);
   }  // kind 5: a plain rectangle
 #endif
-#if QUAD_VARIANT != 2
+#if QUAD_VARIANT <= 1
   if (kind == 2 || kind == 3) {  // text; 3 with a dark outline
     float field = texture(uTexture, vUv).r;
     float w = max(fwidth(field) * 0.7, 1e-3);
@@ -274,9 +282,13 @@ void main() {
     float soft = clamp(1.0 - r, 0.0, 1.0);
     color.a *= soft * soft * (3.0 - 2.0 * soft);
   }
+#endif
+#if QUAD_VARIANT != 2
   if (kind == 0) {  // signed-distance shape
 #if QUAD_VARIANT == 0
     vec2 ds = Shape(int(vShape.x + 0.5), p, halfSize, vShape.y, vShape.z);
+#elif QUAD_VARIANT == 3
+    vec2 ds = IconShape(int(vShape.x + 0.5), p);
 #else
     vec2 ds = BasicShape(int(vShape.x + 0.5), p, halfSize, vShape.y, vShape.z);
 #endif

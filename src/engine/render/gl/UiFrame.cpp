@@ -110,7 +110,7 @@ void GlRenderer::RedrawRects(GLuint framebuffer, const std::vector<ui::PixelRect
   for (const ui::PixelRect& r : rects) {
     glScissor(r.min.x, r.min.y, r.max.x - r.min.x, r.max.y - r.min.y);
     glClear(GL_COLOR_BUFFER_BIT);
-    DrawUi(size, &r);
+    DrawUi(size, &r, true);
   }
   glDisable(GL_SCISSOR_TEST);
 }

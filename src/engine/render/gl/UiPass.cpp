@@ -46,7 +46,7 @@ GLuint GlRenderer::FontTexture(Font& font) {
   return fontTexture_;
 }
 
-void GlRenderer::DrawUi(glm::ivec2 size, const ui::PixelRect* clip) {
+void GlRenderer::DrawUi(glm::ivec2 size, const ui::PixelRect* clip, bool uiOnly) {
   const auto& items = ui::FrameDrawList();
   if (items.empty()) return;
   glDisable(GL_DEPTH_TEST);
@@ -55,7 +55,7 @@ void GlRenderer::DrawUi(glm::ivec2 size, const ui::PixelRect* clip) {
   glEnable(GL_BLEND);
   glm::mat4 ortho =
       glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);
-  quads_.Begin(ortho);
+  quads_.Begin(ortho, uiOnly);
   Font* font = Font::Default();
   for (const ui::DrawItem& item : items) {
     if (item.color.a <= 0) continue;
