@@ -44,10 +44,23 @@ void Transform::InvalidateWorld() {
     if (child->transform_) child->transform_->InvalidateWorld();
 }
 
+namespace {
+
+// translate * rotate * scale, written out: the full products add only exact zeros and ones.
+Mat4 LocalMatrix(const Vec3& position, const Quat& rotation, const Vec3& scale) {
+  Mat4 m = glm::mat4_cast(rotation);
+  m[0] *= scale.x;
+  m[1] *= scale.y;
+  m[2] *= scale.z;
+  m[3] = Vec4(position, 1.0f);
+  return m;
+}
+
+}  // namespace
+
 void Transform::RefreshWorld() const {
   if (!worldDirty_) return;
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
+  const Mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
   if (Transform* p = parent()) {
     p->RefreshWorld();
     world_ = p->world_ * local;

@@ -90,6 +90,10 @@ TEST(TransformCache, WorldPoseMatchesAFreshWalkAfterEachKindOfChange) {
        [](Rig& r) {
          r.arm.transform().SetLocalScale({1, 0.5f, 4});
        }},
+      {"mirror and squash the hand",
+       [](Rig& r) {
+         r.hand.transform().SetLocalScale({-1, 0.5f, 2});
+       }},
       {"set the hand's world position",
        [](Rig& r) {
          r.hand.transform().SetPosition({9, 9, 9});
