@@ -42,7 +42,11 @@ void Timer::StopTimer() { timerActive = false; }
 
 void Timer::Show(int seconds) {
   _newTime = seconds;
-  ShownText() = race::FormatMinutesSeconds(seconds);
+  if (seconds != formattedSeconds_) {
+    formatted_ = race::FormatMinutesSeconds(seconds);
+    formattedSeconds_ = seconds;
+  }
+  ShownText() = formatted_;
   if (_timerTxt) _timerTxt->SetText(ShownText());
 }
 

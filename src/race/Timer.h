@@ -3,6 +3,9 @@
 // race runs (active and not paused), shown as "mm:ss" — up in a normal race, down during a timed
 // bonus race.
 
+#include <climits>
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -40,6 +43,11 @@ class Timer : public eng::ComponentT<Timer> {
 
  private:
   void Show(int seconds);
+
+  // The shown text changes once a second but is asked for every physics step; a window's steps
+  // run cache-cold, and formatting it again each time costs more than the copy.
+  int formattedSeconds_ = INT_MIN;
+  std::string formatted_;
 };
 
 }  // namespace BaseGame
