@@ -169,11 +169,18 @@ bool Player::SomeThingInFront() {
   auto* help = HelpHandler::Instance.Get();
   if (name.find("HelpObj") != std::string::npos) {
     eng::Log::Info("double jump help");
-    if (help) help->DoubleJumpHelp();
+    // The lesson freezes the game until a tap jumps. Met in the air after a careless jump, no
+    // tap could answer it (the double jump is not taught yet), so it waits until the runner
+    // stands in front of the block again.
+    if (help && TapNow().jump == TapJump::Single) help->DoubleJumpHelp();
   } else if (name.find("Help2Obj") != std::string::npos) {
     eng::Log::Info("double jump.. second tap help");
     if (help) help->doubleJumpCollider = hit.gameObject;
+    // The lesson's tap is the double jump: a jump still waiting to be counted would make it
+    // the third, which no tap answers, and the lesson would hold the game for good.
     jumps = 1;
+    uncountedJumps = 0;
+    CancelInvoke(&Player::JumpsCount);
     if (help) help->DoubleJumpHelp2();
   }
   return true;

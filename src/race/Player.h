@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/seq/Routine.h"
 #include "race/DownProbe.h"
+#include "race/JumpRules.h"
 #include "race/Layers.h"
 
 namespace eng {
@@ -71,6 +72,8 @@ class Player : public eng::ComponentT<Player> {
 
   /// The user's tap.
   void PlayerJumpCalculations();
+  /// What a tap would do to the user's runner now.
+  TapOutcome TapNow() const;
   /// The jump of taps and springs: vertical speed `jumpForce`, counted 0.05 s later.
   void PlayerJump();
   void JumpsCount();

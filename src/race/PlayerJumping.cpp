@@ -23,8 +23,8 @@ void Player::SetVerticalVelocity(float vy) {
   _rBody->SetVelocity(v);
 }
 
-void Player::PlayerJumpCalculations() {
-  HelpHandler* help = HelpHandler::Instance.Get();
+TapOutcome Player::TapNow() const {
+  const HelpHandler* help = HelpHandler::Instance.Get();
   TapState s;
   s.isClimbing = isClimbing;
   s.beingReset = beingReset_;
@@ -34,7 +34,12 @@ void Player::PlayerJumpCalculations() {
   s.jumps = jumps + uncountedJumps;
   s.doubleJumpHelp = help && help->doubleJumpHelp;
   s.hasDoubleJumpCollider = help && help->doubleJumpCollider;
-  const TapOutcome o = DecideTap(s);
+  return DecideTap(s);
+}
+
+void Player::PlayerJumpCalculations() {
+  HelpHandler* help = HelpHandler::Instance.Get();
+  const TapOutcome o = TapNow();
   if (o.restart) playerActive = true;
   if (o.jump == TapJump::Single) {
     if (eng::Time::timeScale() == 0) eng::Time::SetTimeScale(1);
@@ -46,7 +51,7 @@ void Player::PlayerJumpCalculations() {
       eng::Time::SetTimeScale(1);
       if (help && help->doubleJumpCollider) help->doubleJumpCollider->SetActive(false);
     }
-    eng::Log::Info("double jumps {}", s.jumps);
+    eng::Log::Info("double jumps {}", jumps + uncountedJumps);
     const int k = eng::Random::Range(1, 4);
     eng::Log::Error("jumpindex {}", k);
     AnimSetInteger(_animator.Get(), "DoubleJumpIndex", k);

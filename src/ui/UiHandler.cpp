@@ -64,7 +64,12 @@ void UiHandler::PauseGame() {
   if (GameManager::Instance) GameManager::Instance->pausedByPlayer = true;
   // The tutorial freezes time; the pause page must still slide in and take taps, while isPause
   // holds the race. The freeze comes back on resume.
-  timeScaleAtPause_ = eng::Time::timeScale();
+  if (refreezing_) {
+    CancelInvoke(&UiHandler::RefreezeLesson);  // still frozen underneath: keep that for later
+    refreezing_ = false;
+  } else {
+    timeScaleAtPause_ = eng::Time::timeScale();
+  }
   if (timeScaleAtPause_ == 0) eng::Time::SetTimeScale(1);
   // A pause page still sliding out (just resumed) would be switched off by its own close once
   // reopened; open it again once that close is done.
@@ -80,11 +85,31 @@ void UiHandler::PauseGame() {
 
 void UiHandler::ResumeGame() {
   StartRoutine("ShowPageFun", ShowPageFun(race::RacePage::Hud, 0));
-  // During the countdown the race stays held until the countdown itself starts it.
   GameManager* gm = GameManager::Instance.Get();
-  GameManager::isPause = gm && gm->countingDown;
   if (gm) gm->pausedByPlayer = false;
-  eng::Time::SetTimeScale(timeScaleAtPause_ == 0 ? 0.0f : 1.0f);
+  if (timeScaleAtPause_ == 0) {
+    // Pages slide on game time: freezing it again at once would leave the pause page standing,
+    // its buttons off and the back key held, for as long as the lesson waits. The race stays
+    // held until the page is gone.
+    float slideOut = 0;
+    if (const int pause = race::PageIndex(race::RacePage::Pause);
+        static_cast<int>(pages.size()) > pause && pages[pause])
+      if (const auto* tweened = pages[pause]->GetComponent<UIBase>())
+        slideOut = tweened->CloseTime() + 0.05f;
+    refreezing_ = true;
+    Invoke(&UiHandler::RefreezeLesson, slideOut);
+    return;
+  }
+  // During the countdown the race stays held until the countdown itself starts it.
+  GameManager::isPause = gm && gm->countingDown;
+  eng::Time::SetTimeScale(1);
+}
+
+void UiHandler::RefreezeLesson() {
+  refreezing_ = false;
+  const GameManager* gm = GameManager::Instance.Get();
+  GameManager::isPause = gm && gm->countingDown;
+  eng::Time::SetTimeScale(0);
   timeScaleAtPause_ = 1;
 }
 

@@ -88,9 +88,12 @@ class UiHandler : public eng::ComponentT<UiHandler, UIHandlerBase> {
   void AdvanceOnce();
 
   void OpenRatePopupAfterResults();
+  /// The end of a resume into the tutorial's freeze, once the pause page has slid away.
+  void RefreezeLesson();
 
   bool levelAdvanced_ = false;
   float timeScaleAtPause_ = 1;  // the tutorial's freeze (0) comes back with the resume
+  bool refreezing_ = false;     // resumed into the freeze; the pause page is still sliding out
 };
 
 }  // namespace BaseGame

@@ -146,6 +146,9 @@ TEST_F(FlowBackKey, APauseDuringTheTutorialsFreezeShowsAWorkingPausePageAndKeeps
   ASSERT_TRUE(PageOpen(4));
   EXPECT_TRUE(eng::ui::FindVisibleButton("RESUME").has_value()) << "the page settled";
   ASSERT_TRUE(TapButton("RESUME"));
+  EXPECT_TRUE(GameManager::isPause) << "the race stays held while the pause page slides away";
+  Seconds(1);
+  EXPECT_FALSE(PageOpen(4));
   EXPECT_FALSE(GameManager::isPause);
   EXPECT_EQ(eng::Time::timeScale(), 0.0f) << "the freeze waits for its tap again";
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UiSystem.h"
 #include "progress/GameEnums.h"
 #include "progress/PreferenceFlags.h"
 #include "race/GameManager.h"
@@ -160,4 +162,95 @@ TEST(TutorialCourse, LevelTwoWithoutTheTapLessonShowsItAtTheFirstBlock) {
   EXPECT_EQ(race::HelpHandler::Instance->OpenPanel(), -1) << "the tap answers it";
   EXPECT_TRUE(PreferenceFlags::GetFlag("help1"));
   EXPECT_TRUE(s.RunUntil([&] { return user.currentPoint > blockedAt; }, 4)) << "and jumps";
+}
+
+namespace {
+
+// Level 1 from the start to the tap lesson, then the good player: returns the frame (counted
+// from the tap lesson) at which the double-jump lesson froze the game, or -1.
+int FramesToTheFreeze(race_test::RaceSession& s, race::GoodPlayer& bot, int stopAt) {
+  Load(s, 1);
+  const race::Player& user = *GameManager::Instance->_player;
+  if (!s.RunUntil([] { return race::HelpHandler::Instance->OpenPanel() == 0; }, 20)) return -1;
+  for (int frame = 0; frame < 60 * 40; ++frame) {
+    if (frame == stopAt) return frame;
+    if (eng::Time::timeScale() == 0 && race::HelpHandler::Instance->OpenPanel() == 1) return frame;
+    bot.Step(user, s.clock);
+    s.engine.Frame(race_test::RaceSession::kFrame);
+    s.clock += race_test::RaceSession::kFrame;
+  }
+  return -1;
+}
+
+}  // namespace
+
+// A player who jumps (or double jumps) just before the double-jump lesson's block must still be
+// able to tap on: a lesson that freezes the game where no tap answers it would hold it for good.
+TEST(TutorialCourse, AJumpJustBeforeTheLessonNeverFreezesTheGameForGood) {
+  int freezeAt = -1;
+  {
+    race_test::RaceSession s;
+    race::GoodPlayer bot;
+    freezeAt = FramesToTheFreeze(s, bot, -1);
+  }
+  ASSERT_GT(freezeAt, 40) << "the good player meets the lesson";
+  for (int early : {2, 6, 10, 16, 24, 32}) {
+    for (bool doubleTap : {false, true}) {
+      race_test::RaceSession s;
+      race::GoodPlayer bot;
+      ASSERT_EQ(FramesToTheFreeze(s, bot, freezeAt - early), freezeAt - early);
+      const race::Player& user = *GameManager::Instance->_player;
+      const int pointBefore = user.currentPoint;
+      eng::Input::QueueTap({540, 1200});
+      if (doubleTap) s.RunUntil([] { return false; }, 0.15f);
+      if (doubleTap) eng::Input::QueueTap({540, 1200});
+      // From here on the player taps whenever the game stands frozen, a third of a second late.
+      int frozenFrames = 0, longestFrozen = 0;
+      s.RunUntil([&] { return user.currentPoint > pointBefore + 2; }, 15,
+                 [&] {
+                   frozenFrames = eng::Time::timeScale() == 0 ? frozenFrames + 1 : 0;
+                   longestFrozen = std::max(longestFrozen, frozenFrames);
+                   if (frozenFrames > 0 && frozenFrames % 20 == 0)
+                     eng::Input::QueueTap({540, 1200});
+                   if (frozenFrames == 0) bot.Step(user, s.clock);
+                 });
+      EXPECT_GT(user.currentPoint, pointBefore + 2)
+          << "jump " << early << " frames early, double " << doubleTap;
+      EXPECT_LT(longestFrozen, 60) << "jump " << early << " frames early, double " << doubleTap
+                                   << ": panel " << race::HelpHandler::Instance->OpenPanel()
+                                   << ", jumps " << user.jumps << "+" << user.uncountedJumps;
+    }
+  }
+}
+
+// The back key during a frozen lesson pauses and resumes as anywhere else: the pause page slides
+// away while the race stays held, the lesson's freeze comes back, and the key works again.
+TEST(TutorialCourse, PausingAFrozenLessonResumesIntoItAndTheKeyKeepsWorking) {
+  race_test::RaceSession s;
+  race::GoodPlayer bot;
+  ASSERT_GT(FramesToTheFreeze(s, bot, -1), 0);
+  const race::Player& user = *GameManager::Instance->_player;
+  const eng::Vec3 frozenAt = user.transform().position();
+  const auto back = [&] {
+    eng::Input::QueueKey(eng::Key::Escape, true);
+    s.RunUntil([] { return false; }, 1.0f / 30);
+    eng::Input::QueueKey(eng::Key::Escape, false);
+  };
+  const auto pausePageShows = [] { return eng::ui::FindVisibleButton("RESUME").has_value(); };
+  for (int round = 0; round < 2; ++round) {
+    back();
+    ASSERT_TRUE(s.RunUntil(pausePageShows, 2)) << "round " << round;
+    s.RunUntil([] { return false; }, 0.5f);
+    back();
+    s.RunUntil([] { return false; }, 1.5f);
+    EXPECT_FALSE(pausePageShows()) << "round " << round;
+    EXPECT_EQ(eng::Time::timeScale(), 0.0f) << "the lesson holds the game again";
+    EXPECT_EQ(race::HelpHandler::Instance->OpenPanel(), 1);
+    EXPECT_FALSE(GameManager::isPause);
+    EXPECT_LT(glm::distance(user.transform().position(), frozenAt), 0.01f) << "the runner waited";
+  }
+  eng::Input::QueueTap({540, 1200});
+  s.RunUntil([] { return false; }, 0.2f);
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f) << "the lesson's tap jumps";
+  EXPECT_EQ(race::HelpHandler::Instance->OpenPanel(), -1);
 }
