@@ -37,14 +37,18 @@ const char* QualityName(QualityLevel level) {
   return "high";
 }
 
-QualityLevel QualityForRenderer(std::string_view glRenderer) {
+bool IsSoftwareRasteriser(std::string_view glRenderer) {
   std::string lower(glRenderer);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  // Mesa's CPU rasterisers: multisampling and big shadow maps cost whole frames there.
   for (const char* software : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
-    if (lower.find(software) != std::string::npos) return QualityLevel::Low;
-  return QualityLevel::High;
+    if (lower.find(software) != std::string::npos) return true;
+  return false;
+}
+
+QualityLevel QualityForRenderer(std::string_view glRenderer) {
+  // On CPU rasterisers multisampling and big shadow maps cost whole frames.
+  return IsSoftwareRasteriser(glRenderer) ? QualityLevel::Low : QualityLevel::High;
 }
 
 QualityLevel LowerForProbe(QualityLevel fromRenderer, double probeMs) {

@@ -23,6 +23,8 @@ QualitySettings SettingsFor(QualityLevel level);
 /// "low", "medium" or "high"; anything else is no level.
 std::optional<QualityLevel> ParseQuality(std::string_view name);
 const char* QualityName(QualityLevel level);
+/// Whether a GL_RENDERER string names one of Mesa's CPU rasterisers.
+bool IsSoftwareRasteriser(std::string_view glRenderer);
 /// The level for a GL_RENDERER string: low on CPU rasterisers, high on everything else.
 QualityLevel QualityForRenderer(std::string_view glRenderer);
 /// The level known before the GL driver is asked: the flag, else a valid stored setting.

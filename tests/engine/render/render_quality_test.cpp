@@ -28,7 +28,10 @@ TEST(RenderQuality, SoftwareRenderersStartLowOthersHigh) {
       {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", QualityLevel::High},
       {"", QualityLevel::High},  // a driver that says nothing keeps the full look
   };
-  for (const auto& c : cases) EXPECT_EQ(eng::QualityForRenderer(c.renderer), c.level) << c.renderer;
+  for (const auto& c : cases) {
+    EXPECT_EQ(eng::QualityForRenderer(c.renderer), c.level) << c.renderer;
+    EXPECT_EQ(eng::IsSoftwareRasteriser(c.renderer), c.level == QualityLevel::Low) << c.renderer;
+  }
 }
 
 TEST(RenderQuality, FlagOverridesStoredSettingWhichOverridesTheDriver) {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/gl/MeshShaders.h"
 #include "engine/ui/DrawListLook.h"
 
@@ -35,6 +36,8 @@ bool GlRenderer::Init() {
   // Only the UI's programs are built now: a menu's first frame needs nothing else, and a race
   // builds the 3D ones before its first frame (EnsureScenePrograms).
   if (!quads_.Init({QuadVariant::Simple, QuadVariant::Flat})) return false;
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  oneFrameInFlight_ = IsSoftwareRasteriser(name ? name : "");
   glGenBuffers(1, &instanceVbo_);
   glGenVertexArrays(1, &skyVao_);
   glGenSamplers(1, &shadowSampler_);
@@ -155,6 +158,10 @@ bool GlRenderer::DrawFrame() {
   if (skipUnchanged_) drawnUi_ = ui::FrameDrawList();
   presented_.Record({{{0, 0}, size}});
   framesSinceDrawn_ = 0;
+  // A CPU rasteriser keeps every triangle of a frame until its threads have drawn it; let it
+  // finish the last frame before this one is sent, or a frame that runs late has two frames'
+  // triangles held at once (a race's peak memory then jumps by several MiB).
+  if (oneFrameInFlight_) glFinish();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.x, size.y);
   glDepthMask(GL_TRUE);

@@ -191,6 +191,7 @@ class GlRenderer : public FrameRenderer {
   long frame_ = 0;
   glm::ivec2 lastSize_{0};
   bool skipUnchanged_ = false, forceRedraw_ = true;
+  bool oneFrameInFlight_ = false;  // a CPU rasteriser: each frame drawn before the next is sent
   glm::vec4 drawnClear_{0.0f};
   std::vector<ui::DrawItem> drawnUi_;  // the UI of the last frame drawn
   GLuint uiFbo_ = 0, uiTexture_ = 0, uiSampler_ = 0;
