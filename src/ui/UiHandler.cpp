@@ -73,11 +73,8 @@ void UiHandler::PauseGame() {
   if (timeScaleAtPause_ == 0) eng::Time::SetTimeScale(1);
   // A pause page still sliding out (just resumed) would be switched off by its own close once
   // reopened; open it again once that close is done.
-  float delay = 0;
-  if (const int pause = race::PageIndex(race::RacePage::Pause);
-      static_cast<int>(pages.size()) > pause && pages[pause])
-    if (const auto* tweened = pages[pause]->GetComponent<UIBase>(); tweened && tweened->closing())
-      delay = tweened->CloseTime() + 0.05f;
+  const UIBase* pausePage = PausePage();
+  const float delay = pausePage && pausePage->closing() ? pausePage->CloseTime() + 0.05f : 0;
   StartRoutine("ShowPageFun", ShowPageFun(race::RacePage::Pause, delay));
   // After the pages closed: the character page lets the race go when it closes.
   GameManager::isPause = true;
@@ -91,11 +88,8 @@ void UiHandler::ResumeGame() {
     // Pages slide on game time: freezing it again at once would leave the pause page standing,
     // its buttons off and the back key held, for as long as the lesson waits. The race stays
     // held until the page is gone.
-    float slideOut = 0;
-    if (const int pause = race::PageIndex(race::RacePage::Pause);
-        static_cast<int>(pages.size()) > pause && pages[pause])
-      if (const auto* tweened = pages[pause]->GetComponent<UIBase>())
-        slideOut = tweened->CloseTime() + 0.05f;
+    const UIBase* pausePage = PausePage();
+    const float slideOut = pausePage ? pausePage->CloseTime() + 0.05f : 0;
     refreezing_ = true;
     Invoke(&UiHandler::RefreezeLesson, slideOut);
     return;
@@ -103,6 +97,12 @@ void UiHandler::ResumeGame() {
   // During the countdown the race stays held until the countdown itself starts it.
   GameManager::isPause = gm && gm->countingDown;
   eng::Time::SetTimeScale(1);
+}
+
+const UIBase* UiHandler::PausePage() const {
+  const int pause = race::PageIndex(race::RacePage::Pause);
+  if (static_cast<int>(pages.size()) <= pause || !pages[pause]) return nullptr;
+  return pages[pause]->GetComponent<UIBase>();
 }
 
 void UiHandler::RefreezeLesson() {

@@ -13,6 +13,8 @@
 
 namespace BaseGame {
 
+class UIBase;
+
 class UiHandler : public eng::ComponentT<UiHandler, UIHandlerBase> {
  public:
   /// The race scene's controller.
@@ -90,6 +92,8 @@ class UiHandler : public eng::ComponentT<UiHandler, UIHandlerBase> {
   void OpenRatePopupAfterResults();
   /// The end of a resume into the tutorial's freeze, once the pause page has slid away.
   void RefreezeLesson();
+  /// The pause page's slide animation, when the race has a pause page.
+  const UIBase* PausePage() const;
 
   bool levelAdvanced_ = false;
   float timeScaleAtPause_ = 1;  // the tutorial's freeze (0) comes back with the resume
