@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/ImageDecode.h"
 #include "engine/render/JpegDecode.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -36,23 +37,19 @@ eng::Image Checker(int w, int h) {
 class ImageDecode : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pd_image_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(dir_);
     eng::Log::SetIgnoreSwitch(true);
     listener_ = eng::Log::AddListener(
         [this](eng::LogLevel, std::string_view line) { lines_.emplace_back(line); });
-    ASSERT_TRUE(eng::SavePng(Checker(32, 16), (dir_ / "a.png").string()));
-    png_ = ReadFile(dir_ / "a.png");
+    ASSERT_TRUE(eng::SavePng(Checker(32, 16), (dir_.path / "a.png").string()));
+    png_ = ReadFile(dir_.path / "a.png");
     eng::Image img = Checker(32, 16);
-    ASSERT_NE(stbi_write_jpg((dir_ / "a.jpg").string().c_str(), 32, 16, 4, img.rgba.data(), 95), 0);
-    jpeg_ = ReadFile(dir_ / "a.jpg");
+    ASSERT_NE(
+        stbi_write_jpg((dir_.path / "a.jpg").string().c_str(), 32, 16, 4, img.rgba.data(), 95), 0);
+    jpeg_ = ReadFile(dir_.path / "a.jpg");
   }
   void TearDown() override {
     eng::Log::RemoveListener(listener_);
     eng::Log::SetIgnoreSwitch(false);
-    std::filesystem::remove_all(dir_);
   }
   bool Logged(std::string_view part) const {
     for (auto& l : lines_)
@@ -60,7 +57,7 @@ class ImageDecode : public ::testing::Test {
     return false;
   }
 
-  std::filesystem::path dir_;
+  test::TempDir dir_{"pd_image_"};
   std::vector<std::uint8_t> png_, jpeg_;
   std::vector<std::string> lines_;
   int listener_ = 0;
@@ -73,7 +70,7 @@ TEST_F(ImageDecode, PngAndJpegDecodeToTheirPixels) {
   EXPECT_EQ(png->height, 16);
   EXPECT_EQ(png->rgba, Checker(32, 16).rgba);
 
-  auto jpeg = eng::LoadImageFile((dir_ / "a.jpg").string());
+  auto jpeg = eng::LoadImageFile((dir_.path / "a.jpg").string());
   ASSERT_TRUE(jpeg);
   EXPECT_EQ(jpeg->width, 32);
   EXPECT_EQ(jpeg->height, 16);

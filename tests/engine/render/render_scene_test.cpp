@@ -20,6 +20,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/UiDrawList.h"
 #include "platform/sdl/SdlWindow.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -147,11 +148,11 @@ TEST_F(RenderScene, LitBoxTextAndTheSameBytesTwice) {
   eng::Image b = Draw();
   EXPECT_TRUE(a.rgba == b.rgba) << "two draws of one scene differ";
   std::vector<std::uint8_t> pngA, pngB;
-  const auto dir = std::filesystem::temp_directory_path();
-  ASSERT_TRUE(eng::SavePng(a, (dir / "pd_render_a.png").string()));
-  ASSERT_TRUE(eng::SavePng(b, (dir / "pd_render_b.png").string()));
-  EXPECT_EQ(std::filesystem::file_size(dir / "pd_render_a.png"),
-            std::filesystem::file_size(dir / "pd_render_b.png"));
+  const test::TempDir dir("pd_render_");
+  ASSERT_TRUE(eng::SavePng(a, (dir.path / "a.png").string()));
+  ASSERT_TRUE(eng::SavePng(b, (dir.path / "b.png").string()));
+  EXPECT_EQ(std::filesystem::file_size(dir.path / "a.png"),
+            std::filesystem::file_size(dir.path / "b.png"));
 }
 
 TEST_F(RenderScene, ShadowDarkensTheGroundBehindTheBoxAtEveryQuality) {
