@@ -140,6 +140,7 @@ eng::Routine GameManager::LevelCompleteRoutine() {
   ++completesCount;
   ++completesForChest;
   ++completesForUpgrade;
+  if (race::RaceUi* u = ui()) u->RaceWon();
   if (race::EarnsKey(totalCompletes, chestToOpenLevels)) {
     totalCompletes = 0;
     const int held = StoredInts::Read(GameEnums::keysCollected, 0);
@@ -235,6 +236,7 @@ void GameManager::BonusTimeUp() {
   eng::Log::Info("bonus time up, coins {}", coinsCollected);
   // Paid at once: whichever way the player leaves the page (or the app), the haul is kept.
   StoreManager::AddCoins(coinsCollected, false);
+  if (race::RaceUi* u = ui()) u->RaceWon();
   BonusLevelComplete();
 }
 

@@ -43,6 +43,9 @@ class RaceUi {
   virtual void SetStarsCollected(int stars) = 0;
   /// A level was completed: the page controller may ask for a rating.
   virtual void OfferRating() {}
+  /// The user's runner has won the race (or a bonus race has ended): the win is kept at once,
+  /// before any page shows, so that an app ended meanwhile does not lose it.
+  virtual void RaceWon() {}
 };
 
 }  // namespace race

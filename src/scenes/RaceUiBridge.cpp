@@ -105,4 +105,8 @@ void RaceUiBridge::OfferRating() {
   if (auto* race = dynamic_cast<BaseGame::UiHandler*>(controller.Get())) race->OfferRating();
 }
 
+void RaceUiBridge::RaceWon() {
+  if (auto* race = dynamic_cast<BaseGame::UiHandler*>(controller.Get())) race->KeepWin();
+}
+
 }  // namespace scenes

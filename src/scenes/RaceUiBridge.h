@@ -43,6 +43,7 @@ class RaceUiBridge : public eng::ComponentT<RaceUiBridge>, public race::RaceUi {
   void SetCompletePageButtons(const race::CompletePageButtons& buttons) override;
   void SetStarsCollected(int stars) override;
   void OfferRating() override;
+  void RaceWon() override;
 
  private:
   int countdownSize_ = 0;  // the countdown widget's authored font size

@@ -1,7 +1,11 @@
 #pragma once
 // Coins promised by a reward that are paid a moment later, when their flight has landed. The
 // payment runs on an object of its own that is kept across scene loads, so a page or offer that
-// is switched off (or a scene that reloads) in the meantime cannot lose it.
+// is switched off (or a scene that reloads) in the meantime cannot lose it. An app sent to the
+// background (which a phone may end there) is paid at once, and the coins still on their way are
+// kept in the save data, so an app ended before they land gets them at its next start.
+
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -9,17 +13,31 @@
 
 class CoinPayout : public eng::ComponentT<CoinPayout> {
  public:
+  /// Stored total of the coins promised and not yet paid.
+  static constexpr const char* kOnTheWayKey = "coinsOnTheWay";
+
   /// `StoreManager::AddCoins(coins, toastEnable)` after `delay` seconds of game time.
   static void Schedule(int coins, bool toastEnable, float delay);
   /// Payments scheduled and not yet made.
   static int Pending();
+  /// Pays the coins a run that ended early left on their way (call once at start).
+  static void PayLeftovers();
 
+  void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
   /// Process start values (the payer dies with its engine).
   static void ResetState() { instance_.Reset(); }
 
  private:
-  eng::Routine Pay(int coins, bool toastEnable, float delay);
+  struct Promise {
+    int id;
+    int coins;
+    bool toastEnable;
+  };
+  eng::Routine Pay(int id, float delay);
+  void PayOut(int id);
+  void StoreOnTheWay() const;
   static inline eng::Ref<CoinPayout> instance_;
-  int pending_ = 0;
+  std::vector<Promise> promised_;
+  int nextId_ = 0;
 };

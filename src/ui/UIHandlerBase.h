@@ -214,7 +214,6 @@ class UIHandlerBase : public eng::ComponentT<UIHandlerBase> {
   static bool InRaceScene();
 
  private:
-  eng::Routine AddCoins();
   void CollectCoinAnimation();
   eng::Routine ShowStars();
   eng::Routine ShowBossLevelProgress();

@@ -24,6 +24,7 @@
 #include "race/GameManager.h"
 #include "race/Player.h"
 #include "race/Timer.h"
+#include "ui/CoinPayout.h"
 #include "ui/SoundManager.h"
 #include "ui/UIHandlerBase.h"
 #include "ui/sounds/GameClips.h"
@@ -31,6 +32,10 @@
 namespace BaseGame {
 
 namespace {
+
+// From the start of the results to the moment the coins reach the wallet: 0.5 s, the stars' 2 s,
+// then the flight's 2 s.
+constexpr float kCoinsLandAfter = 4.5f;
 
 bool SoundsAudible() { return SoundManager::obj && !SoundManager::ismutesound; }
 
@@ -88,14 +93,17 @@ float UIHandlerBase::BossFill(int completes, int cycle) {
 }
 
 eng::Routine UIHandlerBase::ShowScores() {
-  co_await eng::WaitSeconds(0.5);
-  eng::Log::Info("TimeSpent{}", Timer::TimeSpent());
-  eng::Log::Info("Show Scores{}", GameManager::Score);
-  GameManager::Score = eng::Random::Range(50, 100);
   // The chest page returns here through the same sequence; the race's coins and its steps of
   // boss and character progress were already given the first time.
   const bool firstShow = !replayResults;
   replayResults = false;
+  // Promised now, paid when the flight has landed (4.5 s on, with or without the flight), so a
+  // player who hurries on or leaves the app before then still gets the race's coins.
+  if (firstShow) CoinPayout::Schedule(GameManager::coinsCollected, false, kCoinsLandAfter);
+  co_await eng::WaitSeconds(0.5);
+  eng::Log::Info("TimeSpent{}", Timer::TimeSpent());
+  eng::Log::Info("Show Scores{}", GameManager::Score);
+  GameManager::Score = eng::Random::Range(50, 100);
   StartRoutine("ShowStars", ShowStars());
   if (firstShow) {
     StartRoutine("ShowBossLevelProgress", ShowBossLevelProgress());
@@ -114,20 +122,14 @@ eng::Routine UIHandlerBase::ShowScores() {
         .SetTarget(*this);
   }
   if (!firstShow) {
-    // nothing more to pay
+    // nothing more to show
   } else if (GameManager::isBossLevel) {
-    GameManager::isBossLevel = false;
-    StartRoutine("AddCoins", AddCoins());
+    GameManager::isBossLevel = false;  // the coins arrive without the flight
   } else {
     CollectCoinAnimation();
   }
   if (GameManager::Score > StoredInts::Read(GameEnums::bestScore, 0))
     eng::Prefs::SetInt(GameEnums::bestScore, GameManager::Score);
-}
-
-eng::Routine UIHandlerBase::AddCoins() {
-  co_await eng::WaitSeconds(2);
-  StoreManager::AddCoins(GameManager::coinsCollected, false);
 }
 
 void UIHandlerBase::CollectCoinAnimation() {
@@ -138,7 +140,6 @@ void UIHandlerBase::CollectCoinAnimation() {
         destinatioPoint ? destinatioPoint->transform() : coinRef->transform();
     CoinFly::Play(CoinFly::kLevelCompleteCollect, *coinRef, centre, target);
   }
-  StartRoutine("AddCoins", AddCoins());
 }
 
 eng::Routine UIHandlerBase::ShowStars() {

@@ -135,12 +135,6 @@ void UiHandler::OnApplicationFocus(bool hasFocus) {
 void UiHandler::OnApplicationPause(bool paused) {
   if (!paused) return;
   PauseForAbsence();
-  // A won race moves the counter on only when the player leaves its page; the phone may end
-  // the app while it is away, so the win is kept now (NEXT then does not advance again).
-  if (currentPageIndex == race::PageIndex(race::RacePage::LevelComplete) ||
-      currentPageIndex == race::PageIndex(race::RacePage::BonusComplete)) {
-    AdvanceOnce();
-  }
 }
 
 void UiHandler::OfferRating() {
@@ -214,7 +208,11 @@ bool UiHandler::AdvanceWithLog() {
 
 void UiHandler::OnSkip() {
   if (LevelSelectionHandler::currentLevel >= LevelCount()) return;
-  if (!AdvanceWithLog()) return;
+  // A won race has moved the counter on already: the skip then only starts the next level.
+  // A second reward for the same video is ignored.
+  if (skipping_) return;
+  skipping_ = true;
+  AdvanceWithLog();
   eng::Time::SetTimeScale(1);
   StartPageIndex = 0;
   StartRoutine("showLvlSkipInfo", showLvlSkipInfo());

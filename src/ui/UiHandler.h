@@ -66,6 +66,8 @@ class UiHandler : public eng::ComponentT<UiHandler, UIHandlerBase> {
   void OnlyRetry() override;
   /// Whether OnlyRetry moves on to the next level rather than replaying this one.
   static bool RetryMovesOn();
+  /// A won race moves the level counter on at once (the pages that follow do not again).
+  void KeepWin() { AdvanceOnce(); }
   /// Whether this race has already moved the level counter on (at most once per race).
   bool levelAdvanced() const { return levelAdvanced_; }
   void HideHelp();
@@ -96,6 +98,7 @@ class UiHandler : public eng::ComponentT<UiHandler, UIHandlerBase> {
   const UIBase* PausePage() const;
 
   bool levelAdvanced_ = false;
+  bool skipping_ = false;       // a skip reward is being answered (the notice, then the next level)
   float timeScaleAtPause_ = 1;  // the tutorial's freeze (0) comes back with the resume
   bool refreezing_ = false;     // resumed into the freeze; the pause page is still sliding out
 };

@@ -67,7 +67,7 @@ TEST_F(BonusRace, TimeUpStopsTheRunnerPaysTheCoinsAndNextPlaysTheLevelAfter) {
   EXPECT_FLOAT_EQ(User().transform().position().z, stoppedAt.z) << "and stays stopped";
   EXPECT_EQ(StoreManager::GetCoins(), wallet + coins) << "the haul is paid with the page";
   EXPECT_EQ(GameManager::completesForChest, 0) << "a bonus race is no completion";
-  EXPECT_EQ(Counter(), 11) << "the counter moves on when the page is left";
+  EXPECT_EQ(Counter(), 12) << "the counter moves on with the time up (kept if the app ends)";
 
   // NEXT twice in one frame: one level on, no more, and no second payment
   UiHandler::Instance->OnNextFun();
