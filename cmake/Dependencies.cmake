@@ -27,14 +27,35 @@ find_path(STB_INCLUDE_DIR stb/stb_image.h REQUIRED)
 # Local HTTP servers of the tests and the publisher server tool (never linked into the game).
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
+# SDL2_ttf and fontconfig: by default their headers only. The font loads them when it has to
+# rasterise a glyph or find the system's font (src/engine/render/TextLibrary.h), which a start
+# with a glyph cache never does, so they and the ten libraries beneath them (FreeType, HarfBuzz,
+# GLib, ...) stay off the path to the first frame. Builds without dlopen'able system libraries
+# (Android bundles its own) link them instead.
+if(ANDROID)
+  set(pd_link_text_default ON)
+else()
+  set(pd_link_text_default OFF)
+endif()
+option(PD_LINK_TEXT_LIBRARIES "Link SDL2_ttf and fontconfig instead of loading them on first need"
+  ${pd_link_text_default})
+
 add_library(pd_deps_engine INTERFACE)
 target_include_directories(pd_deps_engine SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS} ${STB_INCLUDE_DIR}
   ${CURL_INCLUDE_DIRS})
 target_link_libraries(pd_deps_engine INTERFACE
   ${BULLET_LIBRARIES} SQLite::SQLite3 JPEG::JPEG ${CMAKE_DL_LIBS} nlohmann_json::nlohmann_json pugixml::pugixml
   glm::glm spdlog::spdlog Threads::Threads
-  SDL2::SDL2 SDL2_ttf::SDL2_ttf
-  PkgConfig::GLES PkgConfig::FONTCONFIG)
+  SDL2::SDL2
+  PkgConfig::GLES)
+if(PD_LINK_TEXT_LIBRARIES)
+  target_link_libraries(pd_deps_engine INTERFACE SDL2_ttf::SDL2_ttf PkgConfig::FONTCONFIG)
+  target_compile_definitions(pd_deps_engine INTERFACE PD_LINK_TEXT_LIBRARIES)
+else()
+  target_include_directories(pd_deps_engine SYSTEM INTERFACE
+    $<TARGET_PROPERTY:SDL2_ttf::SDL2_ttf,INTERFACE_INCLUDE_DIRECTORIES>
+    $<TARGET_PROPERTY:PkgConfig::FONTCONFIG,INTERFACE_INCLUDE_DIRECTORIES>)
+endif()
 target_compile_definitions(pd_deps_engine INTERFACE GLM_ENABLE_EXPERIMENTAL GLM_FORCE_SILENT_WARNINGS)
 
 add_library(pd_deps_platform INTERFACE)

@@ -3,8 +3,6 @@
 #include "engine/core/EngineContext.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +19,7 @@ constexpr char32_t kReplacement = 0xFFFD;
 struct FontState {
   std::string defaultPath;
   std::string cacheFile, cacheVersion;
+  TextLibraryFiles libraryFiles;
   std::unique_ptr<Font> defaultFont;
   bool triedDefault = false;
 };
@@ -28,21 +27,31 @@ FontState& State() { return EngineContext::Current().Get<FontState>(); }
 std::string& DefaultPathSetting() { return State().defaultPath; }
 
 std::string FindWithFontconfig() {
-  std::string found;
-  if (!FcInit()) return found;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
-  if (!pattern) return found;
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-      found = reinterpret_cast<const char*>(file);
-    FcPatternDestroy(match);
+  std::string found, error;
+  const auto lib = TextLibrary::OpenFontconfig(State().libraryFiles, error);
+  if (!lib) {
+    Log::Warning("fontconfig is not available ({}): trying the usual font folder", error);
+    return found;
   }
-  FcPatternDestroy(pattern);
+  const FontconfigApi& fc = lib->fontconfig();
+  if (!fc.Init()) return found;
+  FcPattern* pattern = fc.NameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
+  if (!pattern) return found;
+  fc.ConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  fc.DefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  if (FcPattern* match = fc.FontMatch(nullptr, pattern, &result)) {
+    FcChar8* file = nullptr;
+    if (fc.PatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+      found = reinterpret_cast<const char*>(file);
+    fc.PatternDestroy(match);
+  }
+  fc.PatternDestroy(pattern);
   return found;
+}
+
+std::uint64_t PairKey(char32_t left, char32_t right) {
+  return (static_cast<std::uint64_t>(left) << 32) | static_cast<std::uint64_t>(right);
 }
 
 }  // namespace
@@ -99,21 +108,24 @@ void Font::SetDefaultPath(std::string path) { DefaultPathSetting() = std::move(p
 
 Font* Font::Default() {
   FontState& s = State();
-  if (!s.triedDefault) {
-    s.triedDefault = true;
-    // fontconfig reads and parses its whole configuration on first use: a returning player's
-    // glyph cache already names the file it found then.
-    std::string path = DefaultPathSetting();
-    if (path.empty() && !s.cacheFile.empty()) path = CachedFontFile(s.cacheFile, s.cacheVersion);
-    if (!path.empty()) s.defaultFont = Open(path);
-    if (!s.defaultFont && DefaultPathSetting().empty()) {
-      path = SystemFontPath();
-      if (!path.empty()) s.defaultFont = Open(path);
-    }
-    if (path.empty()) Log::Error("no font found: install fonts-dejavu-core or pass --font FILE");
-    if (s.defaultFont && !s.cacheFile.empty())
-      s.defaultFont->LoadCache(s.cacheFile, s.cacheVersion);
+  if (s.triedDefault) return s.defaultFont.get();
+  s.triedDefault = true;
+  // A returning player's glyph cache holds every glyph, metric and kerning pair the text of a
+  // start needs: the font file, SDL2_ttf and fontconfig (which reads and parses its whole
+  // configuration on first use) are left alone until a glyph is missing.
+  std::string path = DefaultPathSetting();
+  if (!s.cacheFile.empty()) {
+    s.defaultFont = FromCache(s.cacheFile, s.cacheVersion, path);
+    if (s.defaultFont) return s.defaultFont.get();
+    if (path.empty()) path = CachedFontFile(s.cacheFile, s.cacheVersion);
   }
+  if (!path.empty()) s.defaultFont = Open(path);
+  if (!s.defaultFont && DefaultPathSetting().empty()) {
+    path = SystemFontPath();
+    if (!path.empty()) s.defaultFont = Open(path);
+  }
+  if (path.empty()) Log::Error("no font found: install fonts-dejavu-core or pass --font FILE");
+  if (s.defaultFont && !s.cacheFile.empty()) s.defaultFont->LoadCache(s.cacheFile, s.cacheVersion);
   return s.defaultFont.get();
 }
 
@@ -142,32 +154,70 @@ std::optional<FileContents> Font::TakeDefaultCache() {
 
 std::uint32_t Font::DefaultCacheChanges() {
   const Font* font = State().defaultFont.get();
-  return font ? font->atlasVersion() : 0;
+  return font ? font->changes_ : 0;
+}
+
+void Font::SetTextLibraryFiles(TextLibraryFiles files) { State().libraryFiles = std::move(files); }
+
+std::unique_ptr<Font> Font::Unopened(std::string path) {
+  std::unique_ptr<Font> font(new Font());
+  font->path_ = std::move(path);
+  font->libraryFiles_ = State().libraryFiles;
+  return font;
 }
 
 std::unique_ptr<Font> Font::Open(const std::string& path) {
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    Log::Error("font engine failed to start: {}", TTF_GetError());
-    return nullptr;
-  }
-  TTF_Font* ttf = TTF_OpenFont(path.c_str(), kBasePixels);
-  if (!ttf) {
-    Log::Error("font '{}' could not be opened: {}", path, TTF_GetError());
-    return nullptr;
-  }
-  TTF_SetFontHinting(ttf, TTF_HINTING_LIGHT);
-  std::unique_ptr<Font> font(new Font());
-  font->font_ = ttf;
-  font->path_ = path;
-  font->ascent_ = static_cast<float>(TTF_FontAscent(ttf));
-  font->descent_ = static_cast<float>(-TTF_FontDescent(ttf));
-  font->lineSkip_ = static_cast<float>(TTF_FontLineSkip(ttf));
+  std::unique_ptr<Font> font = Unopened(path);
+  if (!font->OpenFile()) return nullptr;
   font->atlas_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
   return font;
 }
 
+bool Font::OpenFile() {
+  if (font_) return true;
+  if (openFailed_) return false;
+  openFailed_ = true;  // one attempt, one log line
+  std::string error;
+  library_ = TextLibrary::OpenTtf(libraryFiles_, error);
+  if (!library_) {
+    Log::Failure("the text library is not available ({}): text lacks the glyphs not cached", error);
+    return false;
+  }
+  const TtfApi& ttf = library_->ttf();
+  if (!ttf.WasInit() && ttf.Init() != 0) {
+    Log::Failure("font engine failed to start: {}", SDL_GetError());
+    library_.reset();
+    return false;
+  }
+  TTF_Font* opened = ttf.OpenFont(path_.c_str(), kBasePixels);
+  if (!opened) {
+    Log::Error("font '{}' could not be opened: {}", path_, SDL_GetError());
+    library_.reset();
+    return false;
+  }
+  ttf.SetFontHinting(opened, TTF_HINTING_LIGHT);
+  const Metrics metrics{static_cast<float>(ttf.FontAscent(opened)),
+                        static_cast<float>(-ttf.FontDescent(opened)),
+                        static_cast<float>(ttf.FontLineSkip(opened))};
+  // A cache is only taken for the same file (path, size, date), so this is a file rewritten in
+  // place within the same second: what was cached from it may no longer fit.
+  if (!glyphs_.empty() && metrics != metrics_) {
+    Log::Warning("font '{}' changed since its glyph cache: glyphs are made again", path_);
+    glyphs_.clear();
+    kerning_.clear();
+    std::fill(atlas_.begin(), atlas_.end(), 0);
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    ++atlasVersion_;
+    ++changes_;
+  }
+  metrics_ = metrics;
+  font_ = opened;
+  openFailed_ = false;
+  return true;
+}
+
 Font::~Font() {
-  if (font_ && TTF_WasInit()) TTF_CloseFont(static_cast<TTF_Font*>(font_));
+  if (font_ && library_->ttf().WasInit()) library_->ttf().CloseFont(font_);
 }
 
 bool Font::Place(int w, int h, int& x, int& y) {
@@ -186,11 +236,11 @@ bool Font::Place(int w, int h, int& x, int& y) {
 }
 
 bool Font::Rasterise(char32_t cp, Glyph& out) {
-  auto* ttf = static_cast<TTF_Font*>(font_);
+  const TtfApi& ttf = library_->ttf();
   int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-  if (TTF_GlyphMetrics32(ttf, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return false;
+  if (ttf.GlyphMetrics32(font_, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return false;
   out.advance = static_cast<float>(advance);
-  SDL_Surface* raw = TTF_RenderGlyph32_Blended(ttf, cp, SDL_Color{255, 255, 255, 255});
+  SDL_Surface* raw = ttf.RenderGlyph32_Blended(font_, cp, SDL_Color{255, 255, 255, 255});
   if (!raw) return true;  // nothing to draw (a space): advance only
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(raw);
@@ -198,7 +248,8 @@ bool Font::Rasterise(char32_t cp, Glyph& out) {
   // The surface's pen origin: left of it by any negative bearing; the baseline sits at the
   // ascent, lower when the glyph rises above the ascent.
   const int originX = -std::min(0, minx);
-  const int baseline = static_cast<int>(ascent_) + std::max(0, maxy - static_cast<int>(ascent_));
+  const int ascent = static_cast<int>(metrics_.ascent);
+  const int baseline = ascent + std::max(0, maxy - ascent);
   int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
   auto alphaAt = [s](int x, int y) {
     auto* row = static_cast<const std::uint32_t*>(s->pixels) + y * (s->pitch / 4);
@@ -242,19 +293,48 @@ bool Font::Rasterise(char32_t cp, Glyph& out) {
 
 const Font::Glyph& Font::GetGlyph(char32_t cp) {
   if (auto it = glyphs_.find(cp); it != glyphs_.end()) return it->second;
-  auto* ttf = static_cast<TTF_Font*>(font_);
-  if (cp != kReplacement && cp != U'?' && !TTF_GlyphIsProvided32(ttf, cp))
-    return glyphs_[cp] = GetGlyph(TTF_GlyphIsProvided32(ttf, kReplacement) ? kReplacement : U'?');
+  if (!OpenFile()) return none_;  // not kept: the glyph comes once the font can be opened
+  const TtfApi& ttf = library_->ttf();
+  if (cp != kReplacement && cp != U'?' && !ttf.GlyphIsProvided32(font_, cp)) {
+    // A copy: adding cp may rehash the table the stand-in lives in.
+    const Glyph standIn =
+        GetGlyph(ttf.GlyphIsProvided32(font_, kReplacement) ? kReplacement : U'?');
+    return AddGlyph(cp, standIn);
+  }
   Glyph g;
   Rasterise(cp, g);
-  return glyphs_[cp] = g;
+  return AddGlyph(cp, g);
+}
+
+const Font::Glyph& Font::AddGlyph(char32_t cp, const Glyph& glyph) {
+  // Kerning of the new glyph against every known one (both ways), so the table stays complete
+  // for the cached glyphs: text of known glyphs never needs the font file.
+  const TtfApi& ttf = library_->ttf();
+  auto learn = [&](char32_t left, char32_t right) {
+    const int k = ttf.GetFontKerningSizeGlyphs32(font_, left, right);
+    if (k != 0) kerning_[PairKey(left, right)] = static_cast<float>(k);
+  };
+  for (const auto& known : glyphs_) {
+    learn(known.first, cp);
+    learn(cp, known.first);
+  }
+  learn(cp, cp);
+  ++changes_;
+  return glyphs_[cp] = glyph;
+}
+
+float Font::Kerning(char32_t left, char32_t right) {
+  if (auto it = kerning_.find(PairKey(left, right)); it != kerning_.end()) return it->second;
+  if (glyphs_.count(left) && glyphs_.count(right)) return 0;
+  // One of them left the table (the atlas was cleared since) or never came: ask the font.
+  if (!OpenFile()) return 0;
+  return static_cast<float>(library_->ttf().GetFontKerningSizeGlyphs32(font_, left, right));
 }
 
 TextLayout Font::Layout(std::string_view utf8, float pixelSize, TextAnchor anchor) {
   TextLayout layout;
   const float scale = std::max(pixelSize, 0.0f) / kBasePixels;
   std::u32string text = DecodeUtf8(utf8);
-  auto* ttf = static_cast<TTF_Font*>(font_);
   // Lay out each line at the origin first, then shift the lines for the anchor.
   struct Line {
     std::size_t first, last;
@@ -269,13 +349,13 @@ TextLayout Font::Layout(std::string_view utf8, float pixelSize, TextAnchor ancho
       lines.push_back({lineStart, layout.quads.size(), penX});
       lineStart = layout.quads.size();
       penX = 0;
-      penY -= lineSkip_ * scale;
+      penY -= metrics_.lineSkip * scale;
       prev = 0;
       continue;
     }
     if (cp == U'\r') continue;
     const Glyph& g = GetGlyph(cp);
-    if (prev) penX += TTF_GetFontKerningSizeGlyphs32(ttf, prev, cp) * scale;
+    if (prev) penX += Kerning(prev, cp) * scale;
     prev = cp;
     if (g.size.x > 0) {
       glm::vec2 topLeft = glm::vec2(penX, penY) + g.offset * scale;
@@ -287,10 +367,10 @@ TextLayout Font::Layout(std::string_view utf8, float pixelSize, TextAnchor ancho
     penX += g.advance * scale;
   }
   lines.push_back({lineStart, layout.quads.size(), penX});
-  const float lineHeight = lineSkip_ * scale;
+  const float lineHeight = metrics_.lineSkip * scale;
   const float height = lineHeight * static_cast<float>(lines.size());
   // The block's vertical middle is the origin: the first baseline is an ascent below its top.
-  const float firstBaseline = height * 0.5f - ascent_ * scale;
+  const float firstBaseline = height * 0.5f - metrics_.ascent * scale;
   for (const Line& line : lines) {
     layout.size.x = std::max(layout.size.x, line.width);
     float dx = anchor == TextAnchor::Left     ? 0

@@ -1,6 +1,8 @@
-// The glyph cache file: the atlas and glyph table of a font saved in the data folder, so a
-// returning player's first frame draws text without rasterising a glyph. A file made for another
-// font file, size, atlas layout or game version, or one that is damaged, is ignored and replaced.
+// The glyph cache file: the atlas, glyph table, metrics and kerning of a font saved in the data
+// folder, so a returning player's first frame lays out and draws text without opening the font.
+// A file made for another font file, size, atlas layout, format or game version, or one that is
+// damaged, is ignored and replaced.
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,8 +17,10 @@ namespace eng {
 namespace {
 
 constexpr char kMagic[8] = {'P', 'D', 'G', 'L', 'Y', 'P', 'H', 'S'};
-constexpr std::uint32_t kFormat = 1;
+// 2: the font's metrics and kerning pairs, so that a cache alone lays text out.
+constexpr std::uint32_t kFormat = 2;
 constexpr std::uint32_t kMaxGlyphs = 1u << 16;
+constexpr std::uint32_t kMaxKerningPairs = 1u << 22;
 constexpr std::size_t kMaxKey = 4096;
 
 std::uint32_t Fnv1a(const std::uint8_t* data, std::size_t size) {
@@ -62,6 +66,15 @@ class Reader {
 bool InUnitSquare(glm::vec2 v) { return v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1; }
 
 }  // namespace
+
+struct Font::CacheContents {
+  std::string fontFile;
+  Metrics metrics;
+  std::unordered_map<char32_t, Glyph> glyphs;
+  std::unordered_map<std::uint64_t, float> kerning;
+  std::int32_t shelf[3] = {};
+  std::vector<std::uint8_t> atlasRows;  // the used rows, kAtlasSize bytes each
+};
 
 namespace {
 
@@ -110,10 +123,18 @@ std::vector<std::uint8_t> Font::CacheBytes(std::string_view version) const {
   const std::string key = CacheKey(version);
   w.Put(static_cast<std::uint32_t>(key.size()));
   w.PutBytes(reinterpret_cast<const std::uint8_t*>(key.data()), key.size());
+  w.Put(metrics_.ascent);
+  w.Put(metrics_.descent);
+  w.Put(metrics_.lineSkip);
   w.Put(static_cast<std::uint32_t>(glyphs_.size()));
   for (const auto& [cp, g] : glyphs_) {
     w.Put(static_cast<std::uint32_t>(cp));
     w.Put(g);
+  }
+  w.Put(static_cast<std::uint32_t>(kerning_.size()));
+  for (const auto& [pair, k] : kerning_) {
+    w.Put(pair);
+    w.Put(k);
   }
   const std::int32_t shelf[3] = {shelfX_, shelfY_, shelfHeight_};
   w.Put(shelf);
@@ -131,57 +152,102 @@ bool Font::SaveCache(const std::string& file, std::string_view version) const {
   return false;
 }
 
-bool Font::LoadCache(const std::string& file, std::string_view version) {
+Font::CacheRead Font::ReadCache(const std::string& file, std::string_view version,
+                                CacheContents& out) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
+  if (!in) return CacheRead::Missing;
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                         std::istreambuf_iterator<char>());
-  auto damaged = [&file] {
-    Log::Warning("glyph cache '{}' is damaged: glyphs are made again", file);
-    return false;
-  };
-  if (bytes.size() < sizeof kMagic + 8) return damaged();
+  if (bytes.size() < sizeof kMagic + 8) return CacheRead::Damaged;
   std::uint32_t sum = 0;
   std::memcpy(&sum, bytes.data() + bytes.size() - 4, 4);
   if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 ||
       Fnv1a(bytes.data(), bytes.size() - 4) != sum)
-    return damaged();
+    return CacheRead::Damaged;
   Reader r(bytes.data() + sizeof kMagic, bytes.size() - sizeof kMagic - 4);
   std::uint32_t format = 0, keySize = 0;
-  if (!r.Get(format) || !r.Get(keySize) || keySize > kMaxKey) return damaged();
-  const std::uint8_t* key = r.Take(keySize);
-  if (!key) return damaged();
-  // Another font, size or game version: not damage, just not ours any more.
-  if (format != kFormat ||
-      std::string_view(reinterpret_cast<const char*>(key), keySize) != CacheKey(version))
-    return false;
+  if (!r.Get(format)) return CacheRead::Damaged;
+  // An older layout (one without the metrics, say): not damage, just not ours any more.
+  if (format != kFormat) return CacheRead::NotOurs;
+  if (!r.Get(keySize) || keySize > kMaxKey) return CacheRead::Damaged;
+  const std::uint8_t* keyBytes = r.Take(keySize);
+  if (!keyBytes) return CacheRead::Damaged;
+  // The key names the font file; rebuilt for that file today it must be the same (same game
+  // version, file size and date, atlas settings).
+  const std::string key(reinterpret_cast<const char*>(keyBytes), keySize);
+  const std::size_t from = key.find('\n');
+  const std::size_t to = from == std::string::npos ? from : key.find('\n', from + 1);
+  if (to == std::string::npos) return CacheRead::Damaged;
+  out.fontFile = key.substr(from + 1, to - from - 1);
+  std::error_code ec;
+  if (out.fontFile.empty() || !std::filesystem::is_regular_file(out.fontFile, ec) ||
+      CacheKeyFor(out.fontFile, version) != key)
+    return CacheRead::NotOurs;
+  Metrics& m = out.metrics;
+  if (!r.Get(m.ascent) || !r.Get(m.descent) || !r.Get(m.lineSkip) || !std::isfinite(m.ascent) ||
+      !std::isfinite(m.descent) || !std::isfinite(m.lineSkip) || m.lineSkip <= 0)
+    return CacheRead::Damaged;
   std::uint32_t count = 0;
-  if (!r.Get(count) || count > kMaxGlyphs) return damaged();
-  std::unordered_map<char32_t, Glyph> glyphs;
+  if (!r.Get(count) || count > kMaxGlyphs) return CacheRead::Damaged;
   for (std::uint32_t i = 0; i < count; ++i) {
     std::uint32_t cp = 0;
     Glyph g;
     if (!r.Get(cp) || !r.Get(g) || !InUnitSquare(g.uvMin) || !InUnitSquare(g.uvMax))
-      return damaged();
-    glyphs[static_cast<char32_t>(cp)] = g;
+      return CacheRead::Damaged;
+    out.glyphs[static_cast<char32_t>(cp)] = g;
   }
-  std::int32_t shelf[3] = {};
+  if (!r.Get(count) || count > kMaxKerningPairs) return CacheRead::Damaged;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint64_t pair = 0;
+    float k = 0;
+    if (!r.Get(pair) || !r.Get(k) || !std::isfinite(k)) return CacheRead::Damaged;
+    out.kerning[pair] = k;
+  }
+  std::int32_t* shelf = out.shelf;
   std::uint32_t rows = 0;
-  if (!r.Get(shelf) || !r.Get(rows) || rows > static_cast<std::uint32_t>(kAtlasSize))
-    return damaged();
+  if (!r.Get(out.shelf) || !r.Get(rows) || rows > static_cast<std::uint32_t>(kAtlasSize))
+    return CacheRead::Damaged;
   if (shelf[0] < 0 || shelf[0] > kAtlasSize || shelf[1] < 0 || shelf[2] < 0 ||
       shelf[1] + shelf[2] > kAtlasSize || static_cast<std::uint32_t>(shelf[1] + shelf[2]) != rows)
-    return damaged();
+    return CacheRead::Damaged;
   const std::uint8_t* pixels = r.Take(static_cast<std::size_t>(rows) * kAtlasSize);
-  if (!pixels || !r.AtEnd()) return damaged();
-  glyphs_ = std::move(glyphs);
-  std::fill(atlas_.begin(), atlas_.end(), 0);
-  std::copy_n(pixels, static_cast<std::size_t>(rows) * kAtlasSize, atlas_.begin());
-  shelfX_ = shelf[0];
-  shelfY_ = shelf[1];
-  shelfHeight_ = shelf[2];
+  if (!pixels || !r.AtEnd()) return CacheRead::Damaged;
+  out.atlasRows.assign(pixels, pixels + static_cast<std::size_t>(rows) * kAtlasSize);
+  return CacheRead::Taken;
+}
+
+void Font::TakeCache(CacheContents&& c) {
+  metrics_ = c.metrics;
+  glyphs_ = std::move(c.glyphs);
+  kerning_ = std::move(c.kerning);
+  atlas_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+  std::copy(c.atlasRows.begin(), c.atlasRows.end(), atlas_.begin());
+  shelfX_ = c.shelf[0];
+  shelfY_ = c.shelf[1];
+  shelfHeight_ = c.shelf[2];
   ++atlasVersion_;
-  savedVersion_ = atlasVersion_;
+  savedChanges_ = changes_;
+}
+
+std::unique_ptr<Font> Font::FromCache(const std::string& file, std::string_view version,
+                                      const std::string& fontFile) {
+  CacheContents contents;
+  if (ReadCache(file, version, contents) != CacheRead::Taken) return nullptr;
+  if (!fontFile.empty() && contents.fontFile != fontFile) return nullptr;
+  std::unique_ptr<Font> font = Unopened(contents.fontFile);
+  font->TakeCache(std::move(contents));
+  return font;
+}
+
+bool Font::LoadCache(const std::string& file, std::string_view version) {
+  CacheContents contents;
+  const CacheRead read = ReadCache(file, version, contents);
+  if (read == CacheRead::Damaged)
+    Log::Warning("glyph cache '{}' is damaged: glyphs are made again", file);
+  // Made from another font file, or from this one when it measured otherwise.
+  if (read != CacheRead::Taken || contents.fontFile != path_ || contents.metrics != metrics_)
+    return false;
+  TakeCache(std::move(contents));
   return true;
 }
 

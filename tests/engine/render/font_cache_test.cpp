@@ -1,19 +1,44 @@
 // The glyph cache file: a second font that starts from it lays text out exactly as the first did
-// without rasterising a glyph; a damaged, foreign or stale file is ignored and replaced; the font
-// file it names is used at the next start (fontconfig not asked) only while that file is unchanged.
+// without rasterising a glyph, and one made from the file alone does so without opening the font
+// (any text of the cached glyphs, kerning included); a damaged, foreign, stale or older-format file
+// is ignored and replaced; the font file it names is used at the next start (fontconfig not asked)
+// only while that file is unchanged; without the text libraries the cached text still lays out.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/Font.h"
 #include "support/TempDir.h"
 
 namespace {
+
+void ExpectSameLayout(const eng::TextLayout& got, const eng::TextLayout& expected,
+                      const std::string& what) {
+  ASSERT_EQ(got.quads.size(), expected.quads.size()) << what;
+  for (std::size_t i = 0; i < got.quads.size(); ++i) {
+    EXPECT_EQ(got.quads[i].min, expected.quads[i].min) << what << " " << i;
+    EXPECT_EQ(got.quads[i].max, expected.quads[i].max) << what << " " << i;
+    EXPECT_EQ(got.quads[i].uvMin, expected.quads[i].uvMin) << what << " " << i;
+    EXPECT_EQ(got.quads[i].uvMax, expected.quads[i].uvMax) << what << " " << i;
+  }
+  EXPECT_EQ(got.size, expected.size) << what;
+}
+
+// The cache's checksum (FNV-1a over all but its last four bytes), so a test can alter a field
+// and still have a file that passes as whole.
+void Reseal(std::vector<char>& b) {
+  std::uint32_t h = 2166136261u;
+  for (std::size_t i = 0; i + 4 < b.size(); ++i)
+    h = (h ^ static_cast<std::uint8_t>(b[i])) * 16777619u;
+  std::memcpy(b.data() + b.size() - 4, &h, 4);
+}
 
 std::vector<char> ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -69,6 +94,122 @@ TEST_F(FontCache, AFontStartedFromTheCacheLaysOutTheSameWithoutRasterising) {
   EXPECT_TRUE(second->changedSinceCache());
 }
 
+TEST_F(FontCache, AFontFromTheCacheAloneLaysOutAnyTextOfItsGlyphsAsTheOpenFontDoes) {
+  auto open = Warmed();
+  auto cached = eng::Font::FromCache(cache_.string(), "1.0");
+  ASSERT_TRUE(cached);
+  EXPECT_EQ(cached->path(), path_);
+  EXPECT_FALSE(cached->fileOpen());
+  EXPECT_EQ(cached->LineHeight(40), open->LineHeight(40));
+  // The cached text's glyphs in orders it never had, so pairs never laid out before.
+  const char* texts[] = {
+      "PLAY 123\nCoins: 45!", "YALP", "LAY PAY AL", "PAL 5!\n  :Coins", "oC 2 1i 3n", "AYAYAY", ""};
+  for (const char* text : texts)
+    for (auto anchor : {eng::TextAnchor::Left, eng::TextAnchor::Center, eng::TextAnchor::Right})
+      for (float size : {12.0f, 40.0f, 97.5f})
+        ExpectSameLayout(cached->Layout(text, size, anchor), open->Layout(text, size, anchor),
+                         std::string(text) + " at " + std::to_string(size));
+  // Every ordered pair of the cached glyphs kerns as SDL2_ttf says (at the base size a pair's
+  // width is the two advances plus the kerning, in whole pixels).
+  std::string error;
+  const auto lib = eng::TextLibrary::OpenTtf({}, error);
+  ASSERT_TRUE(lib) << error;
+  TTF_Font* ttf = lib->ttf().OpenFont(path_.c_str(), eng::Font::kBasePixels);
+  ASSERT_TRUE(ttf);
+  lib->ttf().SetFontHinting(ttf, TTF_HINTING_LIGHT);
+  const std::string glyphs = "PLAY123Coins:45!";
+  const float px = eng::Font::kBasePixels;
+  int kerned = 0;
+  for (char a : glyphs)
+    for (char b : glyphs) {
+      const int expected = lib->ttf().GetFontKerningSizeGlyphs32(ttf, a, b);
+      kerned += expected != 0;
+      const float got = cached->Measure(std::string{a, b}, px).x -
+                        cached->Measure(std::string{a}, px).x -
+                        cached->Measure(std::string{b}, px).x;
+      EXPECT_EQ(got, static_cast<float>(expected)) << a << b;
+    }
+  lib->ttf().CloseFont(ttf);
+  EXPECT_GT(kerned, 5) << "the test's glyphs include kerned pairs";
+  EXPECT_FALSE(cached->fileOpen()) << "no glyph was missing";
+  EXPECT_EQ(cached->glyphsRasterised(), 0);
+  EXPECT_FALSE(cached->changedSinceCache());
+
+  // A glyph it lacks opens the font; it and its kerning against the cached ones come out as the
+  // open font's own.
+  ExpectSameLayout(cached->Layout("xYz AV", 40, eng::TextAnchor::Left),
+                   open->Layout("xYz AV", 40, eng::TextAnchor::Left), "new glyphs");
+  EXPECT_TRUE(cached->fileOpen());
+  EXPECT_EQ(cached->glyphsRasterised(), 3);
+  EXPECT_TRUE(cached->changedSinceCache());
+  EXPECT_EQ(cached->atlas(), open->atlas());
+}
+
+TEST_F(FontCache, WithoutTheTextLibrariesCachedTextStillLaysOutAndTheRestIsLeftOut) {
+#if defined(PD_LINK_TEXT_LIBRARIES)
+  GTEST_SKIP() << "the text libraries are linked in";
+#endif
+  auto open = Warmed();
+  eng::Engine engine;
+  eng::Font::SetTextLibraryFiles({"libpd-no-such-ttf.so", "libpd-no-such-fontconfig.so"});
+  std::vector<std::string> failures;
+  const int listener = eng::Log::AddListener([&](eng::LogLevel level, std::string_view line) {
+    if (level == eng::LogLevel::Error) failures.emplace_back(line);
+  });
+  EXPECT_EQ(eng::Font::Open(path_), nullptr);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("libpd-no-such-ttf.so"), std::string::npos) << failures[0];
+
+  auto cached = eng::Font::FromCache(cache_.string(), "1.0");
+  ASSERT_TRUE(cached);
+  ExpectSameLayout(cached->Layout("Coins: 45!", 40, eng::TextAnchor::Center),
+                   open->Layout("Coins: 45!", 40, eng::TextAnchor::Center), "cached glyphs");
+  // Glyphs it cannot make draw nothing (one line in the log for the font), the rest as always,
+  // and nothing is kept that would stand in for them at the next start.
+  const eng::TextLayout partly = cached->Layout("Cxins", 40, eng::TextAnchor::Left);
+  EXPECT_EQ(partly.quads.size(), 4u);
+  cached->Layout("zzz", 40, eng::TextAnchor::Left);
+  EXPECT_EQ(failures.size(), 2u);
+  EXPECT_FALSE(cached->fileOpen());
+  EXPECT_FALSE(cached->changedSinceCache());
+  eng::Log::RemoveListener(listener);
+}
+
+TEST(TextLibrary, LoadsTheCallsOrSaysWhyNot) {
+#if defined(PD_LINK_TEXT_LIBRARIES)
+  GTEST_SKIP() << "the text libraries are linked in";
+#endif
+  struct Case {
+    const char* what;
+    eng::TextLibraryFiles files;
+    bool loads;
+    const char* errorNames;
+  };
+  const Case cases[] = {
+      {"the system's libraries", {}, true, ""},
+      {"missing files",
+       {"libpd-no-such-ttf.so", "libpd-no-such-fontconfig.so"},
+       false,
+       "libpd-no-such"},
+      {"libraries without the calls", {"libm.so.6", "libm.so.6"}, false, "libm.so.6 has no "},
+  };
+  for (const Case& c : cases) {
+    std::string ttfError, fcError;
+    const auto ttf = eng::TextLibrary::OpenTtf(c.files, ttfError);
+    const auto fc = eng::TextLibrary::OpenFontconfig(c.files, fcError);
+    EXPECT_EQ(ttf != nullptr, c.loads) << c.what;
+    EXPECT_EQ(fc != nullptr, c.loads) << c.what;
+    EXPECT_NE(ttfError.find(c.errorNames), std::string::npos) << c.what << ": " << ttfError;
+    EXPECT_NE(fcError.find(c.errorNames), std::string::npos) << c.what << ": " << fcError;
+    if (ttf) {
+      EXPECT_NE(ttf->ttf().GetFontKerningSizeGlyphs32, nullptr) << c.what;
+    }
+    if (fc) {
+      EXPECT_NE(fc->fontconfig().FontMatch, nullptr) << c.what;
+    }
+  }
+}
+
 TEST_F(FontCache, DamagedOrForeignFilesAreIgnoredAndTheFontStillWorks) {
   Warmed();
   const std::vector<char> good = ReadAll(cache_);
@@ -86,11 +227,26 @@ TEST_F(FontCache, DamagedOrForeignFilesAreIgnoredAndTheFontStillWorks) {
       {"not a cache at all", [](std::vector<char>& b) { b.assign(5000, 'x'); }},
       {"a byte too many", [](std::vector<char>& b) { b.push_back(0); }},
       {"made by another version of the game", [](std::vector<char>&) {}, "1.1"},
+      {"written in the earlier format, without metrics and kerning",
+       [](std::vector<char>& b) {
+         const std::uint32_t older = 1;
+         std::memcpy(b.data() + 8, &older, 4);
+         Reseal(b);
+       }},
+      {"a line height of zero, checksum and all",
+       [](std::vector<char>& b) {
+         std::uint32_t keySize = 0;
+         std::memcpy(&keySize, b.data() + 12, 4);
+         const float zero = 0;
+         std::memcpy(b.data() + 16 + keySize + 8, &zero, 4);  // after the ascent and descent
+         Reseal(b);
+       }},
   };
   for (const Case& c : cases) {
     std::vector<char> bytes = good;
     c.spoil(bytes);
     WriteAll(cache_, bytes);
+    EXPECT_EQ(eng::Font::FromCache(cache_.string(), c.version), nullptr) << c.what;
     auto font = eng::Font::Open(path_);
     EXPECT_FALSE(font->LoadCache(cache_.string(), c.version)) << c.what;
     const eng::TextLayout layout = font->Layout("OK", 40, eng::TextAnchor::Left);
@@ -99,6 +255,7 @@ TEST_F(FontCache, DamagedOrForeignFilesAreIgnoredAndTheFontStillWorks) {
     // Saving replaces the bad file with one the next start can use.
     ASSERT_TRUE(font->SaveCache(cache_.string(), c.version)) << c.what;
     EXPECT_TRUE(eng::Font::Open(path_)->LoadCache(cache_.string(), c.version)) << c.what;
+    EXPECT_NE(eng::Font::FromCache(cache_.string(), c.version), nullptr) << c.what;
   }
   EXPECT_FALSE(eng::Font::Open(path_)->LoadCache((dir_.path / "missing").string(), "1.0"));
 }
@@ -168,6 +325,7 @@ TEST_F(FontCache, TheSharedFontStartsFromTheFileItsCacheNames) {
     EXPECT_EQ(shared->path(), font.string());
     shared->Layout(kText, 40, eng::TextAnchor::Center);
     EXPECT_EQ(shared->glyphsRasterised(), 0);
+    EXPECT_FALSE(shared->fileOpen());
   }
   std::filesystem::remove(font);
   {
