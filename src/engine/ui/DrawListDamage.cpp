@@ -34,15 +34,37 @@ void Add(std::vector<PixelRect>& rects, PixelRect r) {
   rects.push_back(r);
 }
 
-// Too many rectangles, or most of the screen: one rectangle over all of it is cheaper to draw.
+// Too many rectangles: the two whose union adds the fewest pixels become one, until few enough
+// are left. A menu's drifting clouds and bobbing icons often come due together, and the whole
+// screen would cost ten times their pixels on a software rasteriser.
+void MergeDownTo(std::vector<PixelRect>& rects, int maxRects) {
+  while (rects.size() > 1 && static_cast<int>(rects.size()) > std::max(maxRects, 1)) {
+    std::size_t best[2] = {0, 1};
+    int bestGrowth = 0;
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      for (std::size_t j = i + 1; j < rects.size(); ++j) {
+        const int growth = Union(rects[i], rects[j]).area() - rects[i].area() - rects[j].area();
+        if ((i == 0 && j == 1) || growth < bestGrowth) {
+          bestGrowth = growth;
+          best[0] = i;
+          best[1] = j;
+        }
+      }
+    const PixelRect merged = Union(rects[best[0]], rects[best[1]]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(best[1]));
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(best[0]));
+    Add(rects, merged);  // it may now touch others
+  }
+}
+
+// Most of the screen: one rectangle over all of it is cheaper to draw.
 std::vector<PixelRect> Settle(std::vector<PixelRect> rects, glm::ivec2 screen, int maxRects) {
   if (rects.empty()) return rects;
+  MergeDownTo(rects, maxRects);
   int area = 0;
   for (const PixelRect& r : rects) area += r.area();
   const PixelRect whole{{0, 0}, screen};
-  if (static_cast<int>(rects.size()) > maxRects ||
-      static_cast<float>(area) > kFullShare * static_cast<float>(whole.area()))
-    return {whole};
+  if (static_cast<float>(area) > kFullShare * static_cast<float>(whole.area())) return {whole};
   return rects;
 }
 

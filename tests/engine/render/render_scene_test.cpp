@@ -449,3 +449,35 @@ TEST_F(RenderScene, MenuIconsLookTheSameThroughTheirOwnProgram) {
     EXPECT_TRUE(at.r != corner.r || at.g != corner.g || at.b != corner.b) << c.x;
   }
 }
+
+// UI pictures drawn well past their size read their first level without the per-pixel level
+// choice; one drawn smaller than its texels in either direction still reads the averaged
+// levels. Columns of one black and one white texel, drawn narrower than the picture but taller:
+// averaged, they are an even grey; read from the first level alone, they would be stripes.
+TEST_F(RenderScene, PicturesDrawnSmallerThanTheirTexelsStillReadAveragedLevels) {
+  eng::Engine engine;
+  auto stripes = std::make_shared<eng::Image>();
+  stripes->width = 64;
+  stripes->height = 8;
+  for (int y = 0; y < stripes->height; ++y)
+    for (int x = 0; x < stripes->width; ++x) {
+      const std::uint8_t v = x % 2 ? 255 : 0;
+      stripes->rgba.insert(stripes->rgba.end(), {v, v, v, 255});
+    }
+  eng::ui::DrawItem item;
+  item.sprite = eng::Sprite::Picture("stripes", stripes);
+  item.min = {30, 100};
+  item.max = item.min + glm::vec2(20, 40);  // 3.2 texels a pixel across, 5 pixels a texel up
+  eng::ui::FrameDrawList() = {item};
+  const eng::Image img = Draw();
+  Keep(img, "minified_stripes.png");
+  int darkest = 255, lightest = 0;
+  for (int y = 110; y < 130; ++y)
+    for (int x = 34; x < 46; ++x) {
+      const Rgb p = At(img, x, size_.y - 1 - y);
+      darkest = std::min(darkest, p.g);
+      lightest = std::max(lightest, p.g);
+    }
+  EXPECT_GT(darkest, 90) << "stripes show through: the first level was read";
+  EXPECT_LT(lightest, 165) << "stripes show through: the first level was read";
+}

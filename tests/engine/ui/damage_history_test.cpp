@@ -68,13 +68,21 @@ TEST(DamageHistory, AnUnknownOrTooOldBufferIsDrawnWhole) {
   EXPECT_TRUE(Covers(history.ToRedraw(1, {now}, kScreen), kWhole)) << "forgotten";
 }
 
-TEST(DamageHistory, ManyScatteredChangesBecomeTheWholeScreen) {
+TEST(DamageHistory, ManyScatteredChangesMergeIntoAsManyRectanglesAsAllowed) {
   DamageHistory history;
   history.Record({kWhole});
-  for (int i = 0; i < 3; ++i) history.Record({Rect(30 * i, 200 * i), Rect(500, 60 * i + 5)});
-  const auto rects = history.ToRedraw(4, {Rect(300, 700), Rect(250, 400)}, kScreen, 4);
-  ASSERT_EQ(rects.size(), 1u);
-  EXPECT_TRUE(Covers(rects, kWhole)) << "more rectangles than allowed";
+  std::vector<PixelRect> drawn;
+  for (int i = 0; i < 3; ++i) {
+    const std::vector<PixelRect> frame = {Rect(30 * i, 200 * i), Rect(500, 60 * i + 5)};
+    history.Record(frame);
+    drawn.insert(drawn.end(), frame.begin(), frame.end());
+  }
+  const std::vector<PixelRect> now = {Rect(300, 700), Rect(250, 400)};
+  const auto rects = history.ToRedraw(4, now, kScreen, 4);
+  EXPECT_LE(rects.size(), 4u);
+  for (const PixelRect& r : drawn) EXPECT_TRUE(Covers(rects, r)) << r.min.x << "," << r.min.y;
+  for (const PixelRect& r : now) EXPECT_TRUE(Covers(rects, r)) << r.min.x << "," << r.min.y;
+  EXPECT_LT(Area(rects), kWhole.area() / 2) << "merged, not the whole screen";
 }
 
 }  // namespace

@@ -58,6 +58,37 @@ TEST(DrawListDamage, FarApartChangesStaySeparateAndBigOnesTakeTheWholeScreen) {
   EXPECT_EQ(rects[0].max, kScreen);
 }
 
+// More changed spots than rectangles allowed: the nearest ones are drawn as one, the far ones
+// stay apart, and the screen is not drawn whole for it (a menu's icons often come due together).
+TEST(DrawListDamage, MoreSpotsThanAllowedMergeTheNearestOnes) {
+  std::vector<DrawItem> drawn;
+  for (int i = 0; i < 8; ++i)  // down the left side, far apart
+    drawn.push_back(Box({10, 10 + 110.0f * i}, {40, 40 + 110.0f * i}));
+  drawn.push_back(Box({300, 500}, {330, 530}));
+  drawn.push_back(Box({340, 500}, {370, 530}));  // the nearest pair, 10 pixels apart
+  std::vector<DrawItem> now = drawn;
+  for (DrawItem& item : now) item.color.a = 0.5f;
+  struct Case {
+    int maxRects;
+    std::size_t rects;
+  };
+  for (const Case& c : {Case{9, 9}, Case{8, 8}, Case{4, 4}, Case{1, 1}}) {
+    const auto rects = DamageBetween(drawn, now, kScreen, {}, c.maxRects);
+    EXPECT_EQ(rects.size(), c.rects) << "at most " << c.maxRects;
+    int area = 0;
+    for (const PixelRect& r : rects) area += r.area();
+    for (const DrawItem& item : now)
+      EXPECT_TRUE(Covers(rects, item.min, item.max))
+          << "at most " << c.maxRects << ", box at " << item.min.x << "," << item.min.y;
+    if (c.maxRects > 1) {
+      EXPECT_LT(area, 540 * 960 / 4) << "at most " << c.maxRects;
+    }
+    if (c.maxRects == 9) {
+      EXPECT_TRUE(Covers(rects, {300, 500}, {370, 530})) << "the nearest pair drawn as one";
+    }
+  }
+}
+
 TEST(DrawListDamage, ItemsThatComeOrGoAndTextOverItsRectangleAreCovered) {
   DrawItem label;
   label.kind = DrawItem::Text;

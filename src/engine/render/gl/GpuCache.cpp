@@ -35,6 +35,7 @@ GpuCache::GpuCache() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   repeat_ = MakeSampler(GL_REPEAT, GL_LINEAR_MIPMAP_LINEAR);
   clamp_ = MakeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR_MIPMAP_LINEAR);
+  magnified_ = MakeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR);
 }
 
 GpuCache::~GpuCache() {
@@ -43,6 +44,7 @@ GpuCache::~GpuCache() {
   glDeleteTextures(1, &white_);
   glDeleteSamplers(1, &repeat_);
   glDeleteSamplers(1, &clamp_);
+  glDeleteSamplers(1, &magnified_);
 }
 
 void GpuCache::Upload(const eng::Mesh& mesh, GpuMesh& gpu) {

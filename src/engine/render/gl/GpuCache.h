@@ -33,6 +33,9 @@ class GpuCache {
   /// Samplers: repeating (materials), clamped (sprites, UI) and the text atlas's.
   GLuint repeatSampler() const { return repeat_; }
   GLuint clampSampler() const { return clamp_; }
+  /// Clamped, first level only: for pictures drawn at least twice their size both ways, which
+  /// the clamped sampler draws from their first level too.
+  GLuint magnifiedSampler() const { return magnified_; }
   /// Frees the GPU copies of meshes and pictures nobody holds any more.
   void Sweep();
 
@@ -51,7 +54,7 @@ class GpuCache {
 
   std::unordered_map<const eng::Mesh*, MeshEntry> meshes_;
   std::unordered_map<const Image*, TextureEntry> textures_;
-  GLuint white_ = 0, repeat_ = 0, clamp_ = 0;
+  GLuint white_ = 0, repeat_ = 0, clamp_ = 0, magnified_ = 0;
 };
 
 }  // namespace eng::gl

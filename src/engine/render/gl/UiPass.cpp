@@ -23,6 +23,14 @@ void Corners(glm::vec2 min, glm::vec2 max, float degrees, glm::vec3 out[4]) {
   }
 }
 
+// At least two screen pixels per texel both ways: the level of detail is -1 or less wherever
+// the picture is drawn, turned or not.
+bool Magnified(const Image& image, glm::vec2 extent) {
+  return image.width > 0 && image.height > 0 &&
+         extent.x >= 2.0f * static_cast<float>(image.width) &&
+         extent.y >= 2.0f * static_cast<float>(image.height);
+}
+
 bool Overlap(const ui::PixelRect& a, const ui::PixelRect& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
@@ -102,6 +110,7 @@ void GlRenderer::DrawUi(glm::ivec2 size, const ui::PixelRect* clip, bool uiOnly)
     q.fillFromEnd = item.fillFromEnd;
     q.fillOrigin = item.fillOrigin;
     GLuint texture = cache_.White();
+    GLuint sampler = cache_.clampSampler();
     if (item.sprite) {
       q.color *= item.sprite->tint;
       q.cornerRadius = item.sprite->cornerRadius;
@@ -109,12 +118,16 @@ void GlRenderer::DrawUi(glm::ivec2 size, const ui::PixelRect* clip, bool uiOnly)
       if (item.sprite->shape == SpriteShape::Picture) {
         q.kind = QuadKind::Picture;
         texture = cache_.Texture(item.sprite->image);
+        // A software rasteriser works out which level to read for every pixel with a mipmapped
+        // sampler; a picture stretched well past its size (the sky's 32 texels over the screen)
+        // reads its first level either way.
+        if (Magnified(*item.sprite->image, extent)) sampler = cache_.magnifiedSampler();
       } else {
         q.kind = QuadKind::Shape;
         q.shape = static_cast<int>(item.sprite->shape);
       }
     }
-    quads_.Add(q, texture, cache_.clampSampler());
+    quads_.Add(q, texture, sampler);
   }
   quads_.Flush();
   glDisable(GL_BLEND);
