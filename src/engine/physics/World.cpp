@@ -13,7 +13,6 @@ namespace eng::physics_detail {
 namespace {
 
 constexpr float kMinDimension = 1e-3f;
-constexpr float kDefaultMargin = 0.04f;
 constexpr int kSolverBatch = 16;  // bodies + contact manifolds per solver call, at least
 
 // Bullet's pools hold 4,096 contact manifolds and collision algorithms by default, 4 MiB
@@ -62,25 +61,6 @@ ShapeKey KeyFor(const Collider& c, const Vec3& scale) {
     }
   }
   return key;
-}
-
-std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& key) {
-  switch (key.type) {
-    case ColliderShape::Box: {
-      btVector3 half = ToBt(key.dims * 0.5f);
-      auto box = std::make_unique<btBoxShape>(half);
-      float minHalf = std::min({half.x(), half.y(), half.z()});
-      box->setMargin(std::min(kDefaultMargin, minHalf * 0.5f));
-      return box;
-    }
-    case ColliderShape::Sphere:
-      return std::make_unique<btSphereShape>(key.dims.x);
-    case ColliderShape::Capsule:
-      if (key.axis == 0) return std::make_unique<btCapsuleShapeX>(key.dims.x, key.dims.y);
-      if (key.axis == 2) return std::make_unique<btCapsuleShapeZ>(key.dims.x, key.dims.y);
-      return std::make_unique<btCapsuleShape>(key.dims.x, key.dims.y);
-  }
-  return nullptr;
 }
 
 // The smallest half-size of a shape: how far a body may move in one step before it can tunnel.
@@ -203,6 +183,8 @@ void World::AddCollider(Collider& c) {
 void World::FreeCollider(ColliderRecord* rec) {
   std::erase(rebinds_, rec);
   rec->collider->record_.set(nullptr);
+  shapes_.Release(rec->shape);
+  rec->shape = nullptr;
   std::size_t slot = rec->slot;
   colliders_[slot] = std::move(colliders_.back());
   colliders_[slot]->slot = slot;
@@ -241,9 +223,11 @@ void World::AddBody(Rigidbody& rb) {
   BodyRecord& b = *rec;
   bodies_.push_back(std::move(rec));
   movingLayersKnown_ = false;
+  bodyLayersKnown_ = false;
   dynamics_->addRigidBody(
       b.body.get(), static_cast<int>(BodyGroup(b)),
       static_cast<int>(GlobalSettings().collisionMask[rb.gameObject().layer()]));
+  NoteEnteredMovingTree(*b.body);
   RefreshBody(b);
   b.body->setLinearVelocity(ToBt(rb.pendingVelocity_));
   b.body->setAngularVelocity(ToBt(rb.pendingAngularVelocity_));
@@ -276,6 +260,7 @@ void World::RemoveBody(Rigidbody& rb) {
   for (ColliderRecord* cr : rec->children) park(cr);
   for (ColliderRecord* cr : rec->triggers) park(cr);
   movingLayersKnown_ = false;
+  bodyLayersKnown_ = false;
   dynamics_->removeRigidBody(rec->body.get());
   rb.record_.set(nullptr);
   std::size_t slot = rec->slot;
@@ -336,10 +321,10 @@ bool World::RebuildShape(ColliderRecord& rec) {
   ShapeKey key = KeyFor(*rec.collider, rec.scale);
   if (rec.shape && key == rec.key) return false;
   rec.key = key;
-  std::unique_ptr<btCollisionShape> old = std::move(rec.shape);
-  rec.shape = MakeShape(key);
+  btCollisionShape* old = rec.shape;
+  rec.shape = shapes_.Acquire(key);
   if (rec.object) {
-    rec.object->setCollisionShape(rec.shape.get());
+    rec.object->setCollisionShape(rec.shape);
     UpdateAabb(*rec.object);
     // Cached narrow-phase algorithms belong to the old shape.
     if (auto* proxy = rec.object->getBroadphaseHandle())
@@ -350,13 +335,14 @@ bool World::RebuildShape(ColliderRecord& rec) {
     AddToCompound(body, rec);
     RefreshBody(body);
   }
+  shapes_.Release(old);
   return true;
 }
 
 void World::AddOwnObject(ColliderRecord& rec, const btTransform& pose) {
   rec.object = std::make_unique<btCollisionObject>();
   btCollisionObject& o = *rec.object;
-  o.setCollisionShape(rec.shape.get());
+  o.setCollisionShape(rec.shape);
   o.setWorldTransform(pose);
   o.setInterpolationWorldTransform(pose);
   o.setUserPointer(&rec);
@@ -372,8 +358,10 @@ void World::AddOwnObject(ColliderRecord& rec, const btTransform& pose) {
   }
   rec.layer = rec.collider->gameObject().layer();
   movingLayersKnown_ = false;
+  bodyLayersKnown_ = false;
   dynamics_->addCollisionObject(&o, static_cast<int>(1u << rec.layer),
                                 static_cast<int>(GlobalSettings().collisionMask[rec.layer]));
+  NoteEnteredMovingTree(o);
   NoteProxyAdded();
   if (!rec.body) {
     btVector3 mn, mx;
@@ -385,6 +373,7 @@ void World::AddOwnObject(ColliderRecord& rec, const btTransform& pose) {
 void World::RemoveOwnObject(ColliderRecord& rec) {
   if (!rec.object) return;
   movingLayersKnown_ = false;
+  bodyLayersKnown_ = false;
   dynamics_->removeCollisionObject(rec.object.get());
   rec.object.reset();
 }
@@ -392,7 +381,7 @@ void World::RemoveOwnObject(ColliderRecord& rec) {
 void World::AddToCompound(BodyRecord& body, ColliderRecord& rec) {
   rec.childIndex = static_cast<int>(body.children.size());
   body.children.push_back(&rec);
-  body.compound->addChildShape(rec.localToBody, rec.shape.get());
+  body.compound->addChildShape(rec.localToBody, rec.shape);
 }
 
 void World::RemoveFromCompound(BodyRecord& body, ColliderRecord& rec) {
@@ -421,6 +410,7 @@ void World::RefreshFilter(btCollisionObject& obj, std::uint32_t group, std::uint
     return;
   // Existing broadphase pairs are not re-filtered, so the object re-enters the world.
   movingLayersKnown_ = false;
+  bodyLayersKnown_ = false;
   if (auto* rb = btRigidBody::upcast(&obj)) {
     dynamics_->removeRigidBody(rb);
     dynamics_->addRigidBody(rb, static_cast<int>(group), static_cast<int>(mask));
@@ -428,6 +418,7 @@ void World::RefreshFilter(btCollisionObject& obj, std::uint32_t group, std::uint
     dynamics_->removeCollisionObject(&obj);
     dynamics_->addCollisionObject(&obj, static_cast<int>(group), static_cast<int>(mask));
   }
+  NoteEnteredMovingTree(obj);
 }
 
 void World::RefreshBody(BodyRecord& b) {
@@ -671,6 +662,12 @@ void World::UpdateAabb(btCollisionObject& obj) {
   // Even an unchanged box moves a resting object back into the broadphase's moving set.
   movingLayersKnown_ = false;
   dynamics_->updateSingleAabb(&obj);
+  NoteEnteredMovingTree(obj);
+}
+
+void World::NoteEnteredMovingTree(const btCollisionObject& obj) {
+  if (const btBroadphaseProxy* proxy = obj.getBroadphaseHandle())
+    enteredLayers_[enteredSlot_] |= static_cast<std::uint32_t>(proxy->m_collisionFilterGroup);
 }
 
 void World::WakeBodiesNear(const btVector3& min, const btVector3& max) {
@@ -725,6 +722,8 @@ void World::Step(float dt) {
   for (auto& b : bodies_) b->velocityBeforeStep = b->body->getLinearVelocity();
   dynamics_->stepSimulation(dt, 0, dt);
   movingLayersKnown_ = false;
+  enteredSlot_ = (enteredSlot_ + 1) % kTreeStages;
+  enteredLayers_[enteredSlot_] = 0;
   WriteBack();
   CollectPairs();
   DiffPairs();

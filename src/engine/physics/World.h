@@ -14,6 +14,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeCache.h"
 
 namespace eng {
 class GameObject;
@@ -29,14 +30,6 @@ struct Stamp {
 };
 Stamp StampOf(const GameObject& obj, const GameObject* stopAt = nullptr);
 
-/// The size of a shape after the object's scale; a change means the shape is rebuilt.
-struct ShapeKey {
-  ColliderShape type = ColliderShape::Box;
-  Vec3 dims{0.0f};
-  int axis = 1;
-  bool operator==(const ShapeKey&) const = default;
-};
-
 enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 
 struct ColliderRecord {
@@ -45,7 +38,7 @@ struct ColliderRecord {
   std::size_t slot = 0;
   BodyRecord* body = nullptr;  // null: static
   ShapeKey key;
-  std::unique_ptr<btCollisionShape> shape;
+  btCollisionShape* shape = nullptr;          // shared with every collider of the same size
   std::unique_ptr<btCollisionObject> object;  // static colliders and every trigger
   int childIndex = -1;  // solid collider on a body: its index in the body's compound
   btTransform localToBody = btTransform::getIdentity();
@@ -200,6 +193,8 @@ class World {
   void UpdateLayers(ColliderRecord& rec);
   void UpdateAabb(btCollisionObject& obj);
   std::uint32_t MovingLayers();
+  std::uint32_t MayMoveLayers();
+  void NoteEnteredMovingTree(const btCollisionObject& obj);
   void WriteBack();
   void WakeBodiesNear(const btVector3& min, const btVector3& max);
 
@@ -220,6 +215,7 @@ class World {
   std::unique_ptr<btOverlapFilterCallback> pairFilter_;
   void NoteProxyAdded();
 
+  ShapeCache shapes_;  // outlives the records and compounds that point at its shapes
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   std::vector<ColliderRecord*> rebinds_;
@@ -239,6 +235,16 @@ class World {
   // between its trees when boxes are updated, objects added or removed, and in a step.
   std::uint32_t movingLayers_ = 0;
   bool movingLayersKnown_ = false;
+  // A superset of those layers that costs no walk of the tree: the layers of every body and
+  // body-borne object (Bullet re-boxes them itself), and of any other object that entered the
+  // tree in the last kTreeStages steps (the broadphase moves an object that stays put back to
+  // the resting tree at the second step; one more for safety). A ray whose layers miss it
+  // skips the tree outright.
+  static constexpr int kTreeStages = 3;
+  std::uint32_t bodyLayers_ = 0;
+  bool bodyLayersKnown_ = false;
+  std::uint32_t enteredLayers_[kTreeStages] = {};
+  int enteredSlot_ = 0;
   btAlignedObjectArray<const btDbvtNode*> rayStack_;
 };
 

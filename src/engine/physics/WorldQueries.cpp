@@ -186,10 +186,27 @@ std::uint32_t World::MovingLayers() {
   return movingLayers_;
 }
 
+std::uint32_t World::MayMoveLayers() {
+  if (!bodyLayersKnown_) {
+    bodyLayers_ = 0;
+    for (const auto& b : bodies_)
+      if (const btBroadphaseProxy* proxy = b->body->getBroadphaseHandle())
+        bodyLayers_ |= static_cast<std::uint32_t>(proxy->m_collisionFilterGroup);
+    for (const auto& c : colliders_)
+      if (c->body && c->object)
+        if (const btBroadphaseProxy* proxy = c->object->getBroadphaseHandle())
+          bodyLayers_ |= static_cast<std::uint32_t>(proxy->m_collisionFilterGroup);
+    bodyLayersKnown_ = true;
+  }
+  std::uint32_t layers = bodyLayers_;
+  for (std::uint32_t entered : enteredLayers_) layers |= entered;
+  return layers;
+}
+
 void World::WalkRay(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& walk,
                     std::uint32_t layers) {
   auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
-  if (layers & MovingLayers()) {
+  if ((layers & MayMoveLayers()) && (layers & MovingLayers())) {
     tree.rayTest(from, to, walk);
     return;
   }

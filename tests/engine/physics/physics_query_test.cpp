@@ -197,18 +197,22 @@ TEST_F(Queries, RaysForFixedLayersFindWhatJustChanged) {
     Steps(3);  // everything at rest has left the broadphase's tree of moving objects
     EXPECT_TRUE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10.0f, path));
     c.change();
-    eng::RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(c.at, Vec3(0, -1, 0), 10.0f, hit, path));
-    EXPECT_EQ(hit.gameObject->Name(), c.name);
-    auto all = Physics::RaycastAll(c.at, Vec3(0, -1, 0), 10.0f, path);
-    ASSERT_FALSE(all.empty());
-    EXPECT_EQ(all[0].gameObject->Name(), c.name);
-    eng::RayQuery shared[1];
-    shared[0].maxDistance = 10.0f;
-    shared[0].layerMask = path;
-    Physics::RaycastShared(c.at, Vec3(0, -1, 0), shared, 1);
-    ASSERT_TRUE(shared[0].found);
-    EXPECT_EQ(shared[0].hit.collider, hit.collider);
+    // Found at once, while the broadphase still counts it as moving, and after it has settled.
+    for (int after = 0; after < 4; ++after, Steps(1)) {
+      SCOPED_TRACE(testing::Message() << "steps after the change: " << after);
+      eng::RaycastHit hit;
+      ASSERT_TRUE(Physics::Raycast(c.at, Vec3(0, -1, 0), 10.0f, hit, path));
+      EXPECT_EQ(hit.gameObject->Name(), c.name);
+      auto all = Physics::RaycastAll(c.at, Vec3(0, -1, 0), 10.0f, path);
+      ASSERT_FALSE(all.empty());
+      EXPECT_EQ(all[0].gameObject->Name(), c.name);
+      eng::RayQuery shared[1];
+      shared[0].maxDistance = 10.0f;
+      shared[0].layerMask = path;
+      Physics::RaycastShared(c.at, Vec3(0, -1, 0), shared, 1);
+      ASSERT_TRUE(shared[0].found);
+      EXPECT_EQ(shared[0].hit.collider, hit.collider);
+    }
   }
   // Tile and TileMass share their top face: the first met wins, as in a search that also has to
   // look at the runner's layer.
