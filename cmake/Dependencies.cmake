@@ -40,12 +40,32 @@ endif()
 option(PD_LINK_TEXT_LIBRARIES "Link SDL2_ttf and fontconfig instead of loading them on first need"
   ${pd_link_text_default})
 
+# Every shared library mapped before main costs the loader a mapping and, for each of its symbol
+# references, one more object to search: SQLite and pugixml are linked from their static archives
+# where the system has them, and spdlog (used by one file) is compiled in from its headers
+# (bench/README.md: "Libraries before main").
+find_library(PD_SQLITE3_ARCHIVE NAMES libsqlite3.a)
+if(PD_SQLITE3_ARCHIVE)
+  add_library(pd_sqlite3_static INTERFACE)
+  target_include_directories(pd_sqlite3_static SYSTEM INTERFACE ${SQLite3_INCLUDE_DIRS})
+  target_link_libraries(pd_sqlite3_static INTERFACE ${PD_SQLITE3_ARCHIVE} m ${CMAKE_DL_LIBS}
+    Threads::Threads)
+  set(pd_sqlite3 pd_sqlite3_static)
+else()
+  set(pd_sqlite3 SQLite::SQLite3)
+endif()
+if(TARGET pugixml::static)
+  set(pd_pugixml pugixml::static)
+else()
+  set(pd_pugixml pugixml::pugixml)
+endif()
+
 add_library(pd_deps_engine INTERFACE)
 target_include_directories(pd_deps_engine SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS} ${STB_INCLUDE_DIR}
   ${CURL_INCLUDE_DIRS})
 target_link_libraries(pd_deps_engine INTERFACE
-  ${BULLET_LIBRARIES} SQLite::SQLite3 JPEG::JPEG ${CMAKE_DL_LIBS} nlohmann_json::nlohmann_json pugixml::pugixml
-  glm::glm spdlog::spdlog Threads::Threads
+  ${BULLET_LIBRARIES} ${pd_sqlite3} JPEG::JPEG ${CMAKE_DL_LIBS} nlohmann_json::nlohmann_json ${pd_pugixml}
+  glm::glm spdlog::spdlog_header_only Threads::Threads
   SDL2::SDL2
   PkgConfig::GLES)
 if(PD_LINK_TEXT_LIBRARIES)
