@@ -75,6 +75,7 @@ void Transform::RefreshWorld() const {
   }
   worldDirty_ = false;
   inverseDirty_ = true;
+  ++worldVersion_;
 }
 
 Mat4 Transform::localToWorldMatrix() const {

@@ -75,6 +75,13 @@ class Transform final : public ComponentT<Transform> {
 
   /// Bumped on every change of this transform; systems use it to see script moves.
   std::uint32_t version() const { return version_; }
+  /// Changes whenever the world pose is worked out afresh, which a change here or anywhere
+  /// above makes happen: an equal value means nothing in the chain of parents changed since it
+  /// was last read. Brings the world pose up to date.
+  std::uint32_t worldVersion() const {
+    if (worldDirty_) RefreshWorld();
+    return worldVersion_;
+  }
 
   /// Drops the cached world pose of this transform and everything under it (a new parent).
   void InvalidateWorld();
@@ -99,6 +106,7 @@ class Transform final : public ComponentT<Transform> {
   mutable Vec3 worldPosition_{0.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1.0f};
+  mutable std::uint32_t worldVersion_ = 0;
   mutable bool worldDirty_ = true;
   mutable bool inverseDirty_ = true;
 };

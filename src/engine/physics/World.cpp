@@ -107,6 +107,39 @@ struct NoStaticPairs : btOverlapFilterCallback {
   }
 };
 
+// Bullet saves the kinematic bodies' motion before each step by walking every object in the
+// world, fixed colliders and all; this world keeps its rigid bodies aside and walks those
+// alone. Each body's save reads and writes only that body, so the order does not matter.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void addRigidBody(btRigidBody* body) override {
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    bodies_.push_back(body);
+  }
+  void addRigidBody(btRigidBody* body, int group, int mask) override {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    bodies_.push_back(body);
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    bodies_.remove(body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+  }
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override {
+    for (int i = 0; i < bodies_.size(); ++i) {
+      btRigidBody* body = bodies_[i];
+      if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+        body->saveKinematicState(timeStep);
+    }
+  }
+
+ private:
+  btAlignedObjectArray<btRigidBody*> bodies_;
+};
+
 }  // namespace
 
 void World::NoteProxyAdded() {
@@ -121,8 +154,8 @@ World::World()
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                          solver_.get(), config_.get())),
+      dynamics_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                config_.get())),
       emptyShape_(std::make_unique<btEmptyShape>()) {
   dynamics_->setGravity(ToBt(GlobalSettings().gravity));
   // Static objects are re-boxed only when a script moves them (SyncColliderObject).
@@ -282,7 +315,7 @@ void World::Attach(ColliderRecord& rec, BodyRecord* body) {
   rec.body = body;
   const GameObject& obj = rec.collider->gameObject();
   if (!body) {
-    rec.stamp = StampOf(obj);
+    rec.worldVersion = obj.transform().worldVersion();
     AddOwnObject(rec, PoseOf(obj.transform()) * CentreOffset(rec));
     return;
   }
@@ -642,9 +675,11 @@ void World::SyncColliderObject(ColliderRecord& rec) {
     rec.object->setWorldTransform(rec.body->body->getWorldTransform() * rec.localToBody);
     return;
   }
-  Stamp s = StampOf(obj);
-  if (s == rec.stamp) return;
-  rec.stamp = s;
+  // A change anywhere up the chain, a new parent for any object above included, shows in the
+  // world version; most fixed colliders never move, and this reads one field of each.
+  const std::uint32_t worldVersion = obj.transform().worldVersion();
+  if (worldVersion == rec.worldVersion) return;
+  rec.worldVersion = worldVersion;
   btVector3 oldMin, oldMax, newMin, newMax;
   rec.object->getCollisionShape()->getAabb(rec.object->getWorldTransform(), oldMin, oldMax);
   RebuildShape(rec);

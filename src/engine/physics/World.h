@@ -43,7 +43,8 @@ struct ColliderRecord {
   int childIndex = -1;  // solid collider on a body: its index in the body's compound
   btTransform localToBody = btTransform::getIdentity();
   Vec3 scale{1.0f};
-  Stamp stamp;
+  Stamp stamp;                     // a collider on a body: its chain up to the body
+  std::uint32_t worldVersion = 0;  // a fixed collider: Transform::worldVersion when last placed
   int layer = 0;
   bool trigger = false;
   bool pendingRebind = false;

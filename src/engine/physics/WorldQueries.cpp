@@ -77,6 +77,54 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
   }
 };
 
+// How deep a point must lie inside a shape for the ray test to be left out: well above the
+// rounding of Bullet's cast at the game's coordinates.
+constexpr btScalar kSureInside = btScalar(1e-3);
+
+// Whether `p` (in the shape's frame) lies inside a capsule, sphere or box by kSureInside.
+bool ConvexHolds(const btCollisionShape& shape, const btVector3& p) {
+  switch (shape.getShapeType()) {
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+      const int axis = capsule.getUpAxis();
+      btVector3 onAxis(0, 0, 0);
+      onAxis[axis] = btClamped(p[axis], -capsule.getHalfHeight(), capsule.getHalfHeight());
+      const btScalar r = capsule.getRadius() - kSureInside;
+      return r > 0 && (p - onAxis).length2() < r * r;
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar r = static_cast<const btSphereShape&>(shape).getRadius() - kSureInside;
+      return r > 0 && p.length2() < r * r;
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      for (int i = 0; i < 3; ++i)
+        if (!(btFabs(p[i]) < half[i] - kSureInside)) return false;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// A ray from inside a convex shape never hits it (Bullet's cast finds no surface to enter, so
+// reports nothing): such an object, a runner's own body under its probes, needs no test. A
+// compound is left out only when every part holds the point.
+bool StartsInside(const btCollisionObject& obj, const btVector3& point) {
+  const btCollisionShape& shape = *obj.getCollisionShape();
+  const btTransform& pose = obj.getWorldTransform();
+  if (shape.getShapeType() != COMPOUND_SHAPE_PROXYTYPE)
+    return ConvexHolds(shape, pose.invXform(point));
+  const auto& compound = static_cast<const btCompoundShape&>(shape);
+  const int parts = compound.getNumChildShapes();
+  if (parts == 0) return false;
+  for (int i = 0; i < parts; ++i) {
+    const btTransform part = pose * compound.getChildTransform(i);
+    if (!ConvexHolds(*compound.getChildShape(i), part.invXform(point))) return false;
+  }
+  return true;
+}
+
 // Rays from one origin along one direction, walked through the broadphase as Bullet's own ray
 // test walks it. With several, the walk is made once with the longest, and each ray tests the
 // objects met with its own end point, in the order a search of its own would meet them (the walk
@@ -99,6 +147,9 @@ struct SharedRay : btBroadphaseRayCallback {
   }
   bool process(const btBroadphaseProxy* proxy) override {
     auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    // Only bodies are worth asking: fixed colliders a ray starts inside are rare, and the probes
+    // start inside their runner's body at every step.
+    if (obj->getUserIndex() == kBodyObject && StartsInside(*obj, from.getOrigin())) return true;
     for (int i = 0; i < count; ++i) {
       btCollisionWorld::RayResultCallback& ray = *rays[i];
       if (ray.m_closestHitFraction == btScalar(0)) continue;

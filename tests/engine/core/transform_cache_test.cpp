@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -125,8 +126,30 @@ TEST(TransformCache, WorldPoseMatchesAFreshWalkAfterEachKindOfChange) {
   for (const Case& c : cases) {
     Rig rig;
     ExpectFresh(rig, "before " + c.name);  // also fills every cache
+    std::vector<std::uint32_t> versions;
+    std::vector<Mat4> worlds;
+    for (GameObject* o : rig.All()) {
+      versions.push_back(o->transform().worldVersion());
+      worlds.push_back(o->transform().localToWorldMatrix());
+    }
     c.change(rig);
     ExpectFresh(rig, c.name);
+    // Whoever now stands elsewhere shows a new world version (physics re-places colliders by
+    // it), and asking again without a change gives the same one.
+    const std::vector<GameObject*> all = rig.All();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      SCOPED_TRACE(c.name + ": " + all[i]->Name());
+      const Transform& t = all[i]->transform();
+      if (t.localToWorldMatrix() != worlds[i]) {
+        EXPECT_NE(t.worldVersion(), versions[i]);
+      }
+      EXPECT_EQ(t.worldVersion(), t.worldVersion());
+    }
+    // `other` is outside every chain the changes touch unless a case moves it or puts the hand
+    // under it; the finger then follows.
+    if (c.name.find("other") == std::string::npos) {
+      EXPECT_EQ(rig.other.transform().worldVersion(), versions[4]) << c.name;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // layers of a compound body, and every hit in order.
 #include <functional>
 
+#include "engine/physics/World.h"
 #include "physics_test_util.h"
 
 namespace physics_test {
@@ -76,6 +77,130 @@ TEST_F(Queries, RayStartingInsideAColliderPassesOutOfIt) {
   ASSERT_TRUE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10.0f, hit));
   EXPECT_EQ(hit.rigidbody, &body);
   EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+}
+
+// Fixed colliders are re-placed only when something up their chain moved; a move anywhere above,
+// even one read back before the step, must still reach the world at the next step.
+TEST_F(Queries, AFixedColliderFollowsAMoveAnywhereUpItsChain) {
+  struct Chain {
+    eng::GameObject* route;
+    eng::GameObject* piece;
+    eng::GameObject* plank;
+    eng::GameObject* spare;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Chain&)> move;  // each moves the plank 3 along z
+  };
+  const Case cases[] = {
+      {"the plank", [](Chain& c) { c.plank->transform().SetLocalPosition(Vec3(0, 1, 3)); }},
+      {"its piece", [](Chain& c) { c.piece->transform().SetLocalPosition(Vec3(0, 0, 3)); }},
+      {"the route", [](Chain& c) { c.route->transform().Translate(Vec3(0, 0, 3)); }},
+      {"the route, read back before the step",
+       [](Chain& c) {
+         c.route->transform().Translate(Vec3(0, 0, 3));
+         (void)c.plank->transform().position();
+       }},
+      {"the route twice, read between",
+       [](Chain& c) {
+         c.route->transform().Translate(Vec3(0, 0, 1));
+         (void)c.plank->transform().position();
+         c.route->transform().Translate(Vec3(0, 0, 2));
+       }},
+      {"the piece under another route", [](Chain& c) { c.piece->SetParent(c.spare, false); }},
+  };
+  const int path = Physics::LayerMask(8);
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    x += 10;
+    Chain chain;
+    chain.route = &eng::GameObject::Create("Route");
+    chain.route->transform().SetPosition(Vec3(x, 0, 0));
+    chain.spare = &eng::GameObject::Create("Spare");
+    chain.spare->transform().SetPosition(Vec3(x, 0, 3));
+    chain.piece = &eng::GameObject::Create("Piece", chain.route);
+    chain.plank =
+        &Box(std::string("Plank ") + c.name, Vec3(0), Vec3(1, 1, 1), 8, false, chain.piece);
+    chain.plank->transform().SetLocalPosition(Vec3(0, 1, 0));
+    Steps(3);
+    eng::RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(x, 5, 0), Vec3(0, -1, 0), 10.0f, hit, path));
+    EXPECT_EQ(hit.gameObject, chain.plank);
+    c.move(chain);
+    Steps(1);
+    ASSERT_TRUE(Physics::Raycast(Vec3(x, 5, 3), Vec3(0, -1, 0), 10.0f, hit, path));
+    EXPECT_EQ(hit.gameObject, chain.plank);
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast(Vec3(x, 5, 0), Vec3(0, -1, 0), 10.0f, path));
+  }
+}
+
+// Bullet's own nearest-hit search, remembering which part of a compound it hit.
+struct Nearest : btCollisionWorld::ClosestRayResultCallback {
+  using ClosestRayResultCallback::ClosestRayResultCallback;
+  int part = -1;
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
+    part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(r, inWorld);
+  }
+};
+
+// A ray is not tested against a body it starts well inside; wherever it starts (deep inside, a
+// hair inside, on the skin, just outside, inside one part of a two-part body), it must find what
+// Bullet's own search, which tests every object it meets, finds.
+TEST_F(Queries, ARayStartingInOrNearABodyFindsWhatBulletsOwnSearchFinds) {
+  Box("Ground", Vec3(0, -0.5f, 0), Vec3(20, 1, 20), 8);
+  CapsuleBody("Capsule", Vec3(0, 1, 0), 9);  // radius 0.5: its axis runs from y 0.5 to 1.5
+  auto& ball = eng::GameObject::Create("Ball");
+  ball.transform().SetPosition(Vec3(4, 1, 0));
+  ball.AddComponent<eng::SphereCollider>().SetRadius(0.5f);
+  ball.AddComponent<eng::Rigidbody>().SetIsKinematic(true);
+  auto& crate = Box("Crate", Vec3(-4, 1, 0), Vec3(1, 1, 1), 9);
+  crate.AddComponent<eng::Rigidbody>().SetIsKinematic(true);
+  eng::Rigidbody& pair = CapsuleBody("Pair", Vec3(0, 1, 6), 9);
+  Box("PairBox", Vec3(1.5f, 1, 6), Vec3(1, 1, 1), 9, false, &pair.gameObject());
+  Steps(1);
+  struct Case {
+    const char* name;
+    Vec3 origin, dir;
+  };
+  const Case cases[] = {
+      {"capsule centre, down", {0, 1, 0}, {0, -1, 0}},
+      {"capsule bottom cap, down", {0, 0.1f, 0}, {0, -1, 0}},
+      {"capsule a hair inside, out", {0.4996f, 1, 0}, {1, 0, 0}},
+      {"capsule a hair inside, down", {0.4996f, 1, 0}, {0, -1, 0}},
+      {"capsule skin, in", {0.5f, 1, 0}, {-1, 0, 0}},
+      {"capsule just outside, in", {0.51f, 1, 0}, {-1, 0, 0}},
+      {"beside the cap, down", {0.45f, 0.1f, 0}, {0, -1, 0}},
+      {"ball centre, sideways", {4, 1, 0}, {0, 0, 1}},
+      {"ball a hair inside, down", {4, 1.4996f, 0}, {0, -1, 0}},
+      {"ball just outside, down", {4, 1.51f, 0}, {0, -1, 0}},
+      {"crate inside, down", {-4, 1.2f, 0.3f}, {0, -1, 0}},
+      {"crate a hair inside, down", {-4.4996f, 1, 0}, {0, -1, 0}},
+      {"crate just outside, in", {-4.51f, 1, 0}, {1, 0, 0}},
+      {"inside one part of a pair, towards the other", {0, 1, 6}, {1, 0, 0}},
+      {"inside one part of a pair, down", {0, 1, 6}, {0, -1, 0}},
+  };
+  auto* world = eng::physics_detail::CurrentWorld();
+  ASSERT_NE(world, nullptr);
+  constexpr float kReach = 3.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const btVector3 from(c.origin.x, c.origin.y, c.origin.z);
+    const Vec3 end = c.origin + c.dir * kReach;
+    const btVector3 to(end.x, end.y, end.z);
+    Nearest bullet(from, to);
+    world->dynamics().rayTest(from, to, bullet);
+    eng::RaycastHit hit;
+    const bool found = Physics::Raycast(c.origin, c.dir, kReach, hit, Physics::kAllLayers);
+    ASSERT_EQ(found, bullet.hasHit());
+    if (!found) continue;
+    const auto* expected = world->Resolve(bullet.m_collisionObject, bullet.part);
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(hit.collider, expected->collider) << hit.gameObject->Name();
+    EXPECT_EQ(hit.distance, bullet.m_closestHitFraction * kReach);
+  }
 }
 
 TEST_F(Queries, EachColliderOfABodyKeepsItsOwnLayer) {
