@@ -90,10 +90,10 @@ class HttpClientTest : public ::testing::Test {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
 
-  /// Polls like the frame loop does until the request is done (5 s at most).
+  /// Polls like the frame loop does until the request is done (the limit only stops a hung test).
   void Run(const std::shared_ptr<WebRequest>& r) {
     client_.Send(r);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!r->isDone() && std::chrono::steady_clock::now() < until) {
       client_.Poll();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -257,7 +257,7 @@ TEST(HttpClientWithoutLibraryTest, RequestsFailAsOfflineWithOneLogLine) {
   auto second = WebRequest::Post("https://service.example.com/b", {{"k", "v"}});
   client.Send(first);
   client.Send(second);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (client.Active() > 0 && std::chrono::steady_clock::now() < until) {
     client.Poll();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -69,9 +69,10 @@ class PublisherFixture : public ::testing::Test {
   std::string Base() const { return server_->BaseUrl(); }
   std::string ImageBase() const { return Base() + publisher::PublisherServer::kImagePath; }
 
-  /// Runs 1/60 s frames until `done` holds (5 s of real time at most); false on time-out.
+  /// Runs 1/60 s frames until `done` holds; false on time-out. The limit only stops a hung test: a
+  /// sanitizer build on a busy machine can take several seconds over a large hostile picture.
   bool RunUntil(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done()) {
       if (std::chrono::steady_clock::now() > until) return false;
       engine_.Frame(1.0f / 60.0f);
