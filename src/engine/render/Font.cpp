@@ -26,9 +26,9 @@ struct FontState {
 FontState& State() { return EngineContext::Current().Get<FontState>(); }
 std::string& DefaultPathSetting() { return State().defaultPath; }
 
-std::string FindWithFontconfig() {
+std::string FindWithFontconfig(const TextLibraryFiles& files) {
   std::string found, error;
-  const auto lib = TextLibrary::OpenFontconfig(State().libraryFiles, error);
+  const auto lib = TextLibrary::OpenFontconfig(files, error);
   if (!lib) {
     Log::Warning("fontconfig is not available ({}): trying the usual font folder", error);
     return found;
@@ -56,8 +56,8 @@ std::uint64_t PairKey(char32_t left, char32_t right) {
 
 }  // namespace
 
-std::string Font::SystemFontPath() {
-  std::string path = FindWithFontconfig();
+std::string Font::SystemFontPath(const TextLibraryFiles& files) {
+  std::string path = FindWithFontconfig(files);
   if (!path.empty()) return path;
   const char* known = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   std::error_code ec;
@@ -121,7 +121,7 @@ Font* Font::Default() {
   }
   if (!path.empty()) s.defaultFont = Open(path);
   if (!s.defaultFont && DefaultPathSetting().empty()) {
-    path = SystemFontPath();
+    path = SystemFontPath(s.libraryFiles);
     if (!path.empty()) s.defaultFont = Open(path);
   }
   if (path.empty()) Log::Error("no font found: install fonts-dejavu-core or pass --font FILE");

@@ -45,8 +45,9 @@ class Font {
 
   /// Uses this font file instead of asking fontconfig (the --font setting).
   static void SetDefaultPath(std::string path);
-  /// The system's bold sans font file (fontconfig, then the DejaVu path); empty if none.
-  static std::string SystemFontPath();
+  /// The system's bold sans font file (fontconfig, then the DejaVu path); empty if none. It reads
+  /// no engine state, so a worker thread (a picture drawn off the game thread) may ask too.
+  static std::string SystemFontPath(const TextLibraryFiles& files = {});
   /// The shared font, loaded on first use; null (with one log line) if no font can be found.
   static Font* Default();
   /// The shared font starts from this cache file, made by `version` of the game (see FromCache),
