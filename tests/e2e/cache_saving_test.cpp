@@ -49,7 +49,7 @@ TEST(CacheSaving, AKilledStartLeavesTheCachesItMadeForTheNextStart) {
   font->Layout("PODIUM DASH", 64, eng::TextAnchor::Center);
   EXPECT_EQ(font->glyphsRasterised(), 0);
 
-  // The menu's programs come from the cache on this driver.
+  // The first frame's programs come from the cache on this driver.
   platform::WindowOptions o;
   o.width = o.height = 16;
   o.hidden = true;
@@ -59,8 +59,8 @@ TEST(CacheSaving, AKilledStartLeavesTheCachesItMadeForTheNextStart) {
   glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
   if (formats <= 0) GTEST_SKIP() << "the driver keeps no program binaries";
   eng::gl::ProgramCache::SetFile(programs.string(), eng::build::kVersion);
-  for (auto variant : {eng::gl::QuadVariant::Full, eng::gl::QuadVariant::Simple,
-                       eng::gl::QuadVariant::Flat, eng::gl::QuadVariant::Icon}) {
+  for (auto variant : {eng::gl::QuadVariant::Flat, eng::gl::QuadVariant::Text,
+                       eng::gl::QuadVariant::Shapes, eng::gl::QuadVariant::Icon}) {
     const std::string fragment = eng::gl::QuadFragmentSource(variant);
     const GLuint program = eng::gl::ProgramCache::Load(eng::gl::kQuadProgramName,
                                                        eng::gl::kQuadVertex, fragment.c_str());

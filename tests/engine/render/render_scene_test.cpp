@@ -350,7 +350,8 @@ TEST_F(RenderScene, SmallDriftsRightAfterADrawnFrameWaitTwoFrames) {
 }
 
 // Shapes and plain rectangles read no texture, so they stay in the run of the text or pictures
-// around them; a picture or text that reads another texture than its run's starts a new one.
+// around them; a picture or text that reads another texture than its run's starts a new one. In
+// frames without 3D text and shapes have programs of their own, so they are runs of their own.
 TEST_F(RenderScene, QuadsThatReadNoTextureJoinTheRunAroundThem) {
   eng::Engine engine;
   auto picture = [](const char* name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -367,70 +368,108 @@ TEST_F(RenderScene, QuadsThatReadNoTextureJoinTheRunAroundThem) {
   struct Case {
     const char* what;
     std::vector<eng::SpriteRef> items;  // left to right, 40 px apart
-    int drawCalls;
+    int drawCalls, drawCallsWithout3D;
   };
   const Case cases[] = {
-      {"text, shapes between", {text, circle, text, pill, text}, 1},
-      {"one picture, a plain rect between", {red, none, red}, 1},
-      {"another picture after a plain rect", {red, none, blue}, 2},
-      {"a plain rect, then a picture", {none, blue}, 1},
+      {"text, shapes between", {text, circle, text, pill, text}, 1, 5},
+      {"one picture, a plain rect between", {red, none, red}, 1, 1},
+      {"another picture after a plain rect", {red, none, blue}, 2, 2},
+      {"a plain rect, then a picture", {none, blue}, 1, 1},
   };
-  for (const Case& c : cases) {
-    std::vector<eng::ui::DrawItem> items;
-    for (std::size_t i = 0; i < c.items.size(); ++i) {
-      eng::ui::DrawItem item;
-      item.min = {4 + 36.0f * i, 100};
-      item.max = item.min + glm::vec2(30);
-      item.color = {0.1f, 0.8f, 0.2f, 1};  // a shape's and a plain rect's own colour
-      if (c.items[i] == text) {
-        item.kind = eng::ui::DrawItem::Text;
-        item.text = "H";
-        item.fontPixels = 28;
-        item.color = {1, 1, 1, 1};
-      } else {
-        item.sprite = c.items[i];
-        if (item.sprite && item.sprite->shape == eng::SpriteShape::Picture)
-          item.color = {1, 1, 1, 1};
+  for (const bool with3D : {false, true})
+    for (const Case& c : cases) {
+      if (with3D && !eng::Camera::main()) {
+        auto& cam = GameObject::Create("Main Camera");
+        cam.SetTag("MainCamera");
+        cam.AddComponent<eng::Camera>();
       }
-      items.push_back(item);
+      std::vector<eng::ui::DrawItem> items;
+      for (std::size_t i = 0; i < c.items.size(); ++i) {
+        eng::ui::DrawItem item;
+        item.min = {4 + 36.0f * i, 100};
+        item.max = item.min + glm::vec2(30);
+        item.color = {0.1f, 0.8f, 0.2f, 1};  // a shape's and a plain rect's own colour
+        if (c.items[i] == text) {
+          item.kind = eng::ui::DrawItem::Text;
+          item.text = "H";
+          item.fontPixels = 28;
+          item.color = {1, 1, 1, 1};
+        } else {
+          item.sprite = c.items[i];
+          if (item.sprite && item.sprite->shape == eng::SpriteShape::Picture)
+            item.color = {1, 1, 1, 1};
+        }
+        items.push_back(item);
+      }
+      eng::ui::FrameDrawList() = items;
+      const eng::Image img = Draw();
+      EXPECT_EQ(renderer_->stats().quadDrawCalls, with3D ? c.drawCalls : c.drawCallsWithout3D)
+          << c.what << (with3D ? " with 3D" : " without 3D");
+      for (const eng::ui::DrawItem& item : items) {
+        if (item.kind == eng::ui::DrawItem::Text) continue;
+        const glm::ivec2 centre((item.min + item.max) * 0.5f);
+        const Rgb got = At(img, centre.x, size_.y - 1 - centre.y);
+        const Rgb want = !item.sprite || item.sprite->shape != eng::SpriteShape::Picture
+                             ? Rgb{26, 204, 51}
+                             : Rgb{item.sprite->image->rgba[0], item.sprite->image->rgba[1],
+                                   item.sprite->image->rgba[2]};
+        EXPECT_NEAR(got.r, want.r, 2) << c.what << " at x " << centre.x;
+        EXPECT_NEAR(got.g, want.g, 2) << c.what << " at x " << centre.x;
+        EXPECT_NEAR(got.b, want.b, 2) << c.what << " at x " << centre.x;
+      }
     }
-    eng::ui::FrameDrawList() = items;
-    const eng::Image img = Draw();
-    EXPECT_EQ(renderer_->stats().quadDrawCalls, c.drawCalls) << c.what;
-    for (const eng::ui::DrawItem& item : items) {
-      if (item.kind == eng::ui::DrawItem::Text) continue;
-      const glm::ivec2 centre((item.min + item.max) * 0.5f);
-      const Rgb got = At(img, centre.x, size_.y - 1 - centre.y);
-      const Rgb want = !item.sprite || item.sprite->shape != eng::SpriteShape::Picture
-                           ? Rgb{26, 204, 51}
-                           : Rgb{item.sprite->image->rgba[0], item.sprite->image->rgba[1],
-                                 item.sprite->image->rgba[2]};
-      EXPECT_NEAR(got.r, want.r, 2) << c.what << " at x " << centre.x;
-      EXPECT_NEAR(got.g, want.g, 2) << c.what << " at x " << centre.x;
-      EXPECT_NEAR(got.b, want.b, 2) << c.what << " at x " << centre.x;
-    }
-  }
 }
 
-// Frames without 3D draw stars, coins and trophies through a program of their own; they look
-// exactly as the full shape program draws them in a frame with 3D, which lets that program go.
-TEST_F(RenderScene, MenuIconsLookTheSameThroughTheirOwnProgram) {
+// Frames without 3D draw text, simple shapes and the menus' icons through programs of their own,
+// built only when a frame first needs them; they look exactly as the full programs draw them in
+// a frame with 3D, which lets them go.
+TEST_F(RenderScene, MenuProgramsDrawExactlyAsTheProgramsOfFramesWith3D) {
+  using eng::SpriteShape;
+  using eng::gl::QuadVariant;
   eng::Engine engine;
-  std::vector<eng::ui::DrawItem> items;
-  const eng::SpriteShape shapes[] = {eng::SpriteShape::Star, eng::SpriteShape::Coin,
-                                     eng::SpriteShape::Trophy, eng::SpriteShape::Heart};
-  for (int i = 0; i < 4; ++i) {
+  auto shape = [](SpriteShape s, glm::vec4 colour, glm::vec2 at, glm::vec2 size, float turn = 0) {
     eng::ui::DrawItem item;
-    item.sprite = eng::Sprite::Shape("icon", shapes[i], {1, 0.8f - 0.15f * i, 0.1f, 1});
-    item.min = {10.5f + 40 * i, 100.3f};  // off the pixel grid: edges antialiased
-    item.max = item.min + glm::vec2(37, 41);
-    item.rotationDeg = 9.0f * i;
-    items.push_back(item);
-  }
-  items[1].color.a = 0.6f;
+    item.sprite = eng::Sprite::Shape("shape", s, colour);
+    item.min = at;  // off the pixel grid: edges antialiased
+    item.max = at + size;
+    item.rotationDeg = turn;
+    return item;
+  };
+  auto text = [](const char* what, bool outline, glm::vec2 at) {
+    eng::ui::DrawItem item;
+    item.kind = eng::ui::DrawItem::Text;
+    item.text = what;
+    item.fontPixels = 30;
+    item.outline = outline;
+    item.min = at;
+    item.max = at + glm::vec2(150, 40);
+    return item;
+  };
+  std::vector<eng::ui::DrawItem> items = {
+      shape(SpriteShape::RoundedRect, {0.3f, 0.7f, 0.4f, 1}, {8.5f, 250.2f}, {160, 50}),
+      text("PLAY 12", true, {12.3f, 255.5f}),
+      text("level", false, {20.5f, 205.5f}),
+      shape(SpriteShape::Rect, {0.9f, 0.4f, 0.2f, 0.7f}, {10.5f, 150.3f}, {40, 30}, 12),
+      shape(SpriteShape::Circle, {1, 1, 1, 0.45f}, {55.5f, 145.3f}, {45, 45}),  // a cloud's puff
+      shape(SpriteShape::Ring, {0.2f, 0.3f, 0.9f, 1}, {105.2f, 145.6f}, {40, 40}),
+      shape(SpriteShape::Star, {1, 0.8f, 0.1f, 1}, {10.5f, 100.3f}, {37, 41}),
+      shape(SpriteShape::Coin, {1, 0.65f, 0.1f, 0.6f}, {50.5f, 100.3f}, {37, 41}, 9),
+      shape(SpriteShape::Trophy, {1, 0.5f, 0.1f, 1}, {90.5f, 100.3f}, {37, 41}, 18),
+      shape(SpriteShape::Ring, {1, 1, 1, 1}, {130.5f, 100.3f}, {40, 40}, 33),  // a spinner
+  };
+  items.back().fill = eng::ui::FillMethod::Radial360;
+  items.back().fillAmount = 0.7f;
+  eng::ui::FrameDrawList() = items;
+  Draw();
+  for (QuadVariant v : {QuadVariant::Text, QuadVariant::Shapes, QuadVariant::Icon})
+    EXPECT_TRUE(renderer_->holdsProgram(v)) << "variant " << static_cast<int>(v);
+  for (QuadVariant v : {QuadVariant::Full, QuadVariant::Simple})
+    EXPECT_FALSE(renderer_->holdsProgram(v)) << "variant " << static_cast<int>(v) << " unused";
+
+  items.push_back(shape(SpriteShape::Heart, {1, 0.3f, 0.5f, 1}, {120.5f, 40.3f}, {37, 41}));
   eng::ui::FrameDrawList() = items;
   const eng::Image menu = Draw();
-  EXPECT_TRUE(renderer_->holdsIconProgram());
+  EXPECT_TRUE(renderer_->holdsProgram(QuadVariant::Full)) << "first needed by the heart";
 
   auto& cam = GameObject::Create("Main Camera");
   cam.SetTag("MainCamera");
@@ -438,15 +477,19 @@ TEST_F(RenderScene, MenuIconsLookTheSameThroughTheirOwnProgram) {
   camera.clearMode = eng::Camera::ClearMode::SolidColor;  // the UI-only frame's clear colour
   camera.backgroundColor = glm::vec4(eng::RenderSettings::Current().skyHorizon, 1.0f);
   const eng::Image race = Draw();
-  EXPECT_FALSE(renderer_->holdsIconProgram());
-  Keep(menu, "icons_menu.png");
-  Keep(race, "icons_race.png");
+  for (QuadVariant v : {QuadVariant::Text, QuadVariant::Shapes, QuadVariant::Icon})
+    EXPECT_FALSE(renderer_->holdsProgram(v)) << "variant " << static_cast<int>(v) << " let go";
+  Keep(menu, "menu_programs.png");
+  Keep(race, "menu_programs_3d.png");
   EXPECT_EQ(menu.rgba, race.rgba);
-  // The icons were drawn at all: each one's middle is not the background.
+  // Everything was drawn at all: each item's middle is not the background.
+  const Rgb corner = At(menu, 2, 2);
   for (const eng::ui::DrawItem& item : items) {
+    if (item.kind == eng::ui::DrawItem::Text) continue;
     const glm::ivec2 c((item.min + item.max) * 0.5f);
-    const Rgb at = At(menu, c.x, size_.y - 1 - c.y), corner = At(menu, 2, 2);
-    EXPECT_TRUE(at.r != corner.r || at.g != corner.g || at.b != corner.b) << c.x;
+    const Rgb at =
+        At(menu, c.x, size_.y - 1 - c.y + (item.sprite->shape == SpriteShape::Ring ? -17 : 0));
+    EXPECT_TRUE(at.r != corner.r || at.g != corner.g || at.b != corner.b) << c.x << "," << c.y;
   }
 }
 

@@ -33,9 +33,10 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init() {
-  // Only the UI's programs are built now: a menu's first frame needs nothing else, and a race
-  // builds the 3D ones before its first frame (EnsureScenePrograms).
-  if (!quads_.Init({QuadVariant::Simple, QuadVariant::Flat})) return false;
+  // Only the program of pictures (every scene's backdrop) is built now, the others on their
+  // first use: a frame builds only what it draws, and a race builds the 3D ones before its first
+  // frame (EnsureScenePrograms).
+  if (!quads_.Init(QuadVariant::Flat)) return false;
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   oneFrameInFlight_ = IsSoftwareRasteriser(name ? name : "");
   glGenBuffers(1, &instanceVbo_);
@@ -143,11 +144,11 @@ bool GlRenderer::DrawFrame() {
     ++framesSinceDrawn_;
     return false;
   }
-  // The menus' kept picture (a screen of pixels) and their icon program are made again when
-  // the race is over.
+  // The menus' kept picture (a screen of pixels) and their own programs are made again when the
+  // race is over.
   if (camera) {
     ReleaseUiTarget();
-    quads_.Release(QuadVariant::Icon);
+    quads_.ReleaseUiOnly();
   }
   uiTargetValid_ = false;
   forceRedraw_ = false;

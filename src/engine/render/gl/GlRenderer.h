@@ -64,8 +64,8 @@ class GlRenderer : public FrameRenderer {
   const FrameStats& stats() const { return stats_; }
   /// Whether the kept picture of UI-only frames exists (frames with 3D let it go).
   bool holdsUiTarget() const { return uiFbo_ != 0; }
-  /// Whether the program of the menus' moving icons exists (frames with 3D let it go too).
-  bool holdsIconProgram() const { return quads_.holds(QuadVariant::Icon); }
+  /// Whether a quad program exists (frames with 3D let the programs of menus go).
+  bool holdsProgram(QuadVariant variant) const { return quads_.holds(variant); }
   /// The UI the window shows after skipped and partly drawn frames: within the look tolerance of
   /// the last list, but not always equal to it.
   const std::vector<ui::DrawItem>& shownUi() const { return drawnUi_; }
@@ -143,7 +143,7 @@ class GlRenderer : public FrameRenderer {
 
   // UI (UiPass.cpp)
   /// The UI draw list; with a clip, only the items that may touch a pixel inside it. `uiOnly`:
-  /// a frame without 3D, whose moving icons draw through their own program.
+  /// a frame without 3D, whose text, shapes and icons draw through programs of their own.
   void DrawUi(glm::ivec2 size, const ui::PixelRect* clip, bool uiOnly);
   GLuint FontTexture(Font& font);
 

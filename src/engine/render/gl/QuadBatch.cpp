@@ -11,34 +11,38 @@
 
 namespace eng::gl {
 
-QuadVariant VariantOf(const Quad& q) {
-  const bool whole = q.fillMethod == 0 || q.fillAmount >= 1.0f;
+namespace {
+
+bool Whole(const Quad& q) { return q.fillMethod == 0 || q.fillAmount >= 1.0f; }
+
+// Drawn by the icon program exactly as the full one draws them.
+bool IsIcon(const Quad& q) {
+  if (q.kind != QuadKind::Shape) return false;
+  if (q.shape == static_cast<int>(SpriteShape::Ring)) return !Whole(q);
+  return q.shape == static_cast<int>(SpriteShape::Star) ||
+         q.shape == static_cast<int>(SpriteShape::Coin) ||
+         q.shape == static_cast<int>(SpriteShape::Trophy);
+}
+
+}  // namespace
+
+QuadVariant VariantOf(const Quad& q, bool uiOnly) {
   // Text and particles ignore the fill; shapes beyond Rect, RoundedRect, Circle and Ring
   // (SpriteShape 1..4) need the full shape library.
-  if (q.kind == QuadKind::Text || q.kind == QuadKind::TextOutline || q.kind == QuadKind::Particle)
-    return QuadVariant::Simple;
-  if (!whole) return QuadVariant::Full;
+  const bool text = q.kind == QuadKind::Text || q.kind == QuadKind::TextOutline;
+  if (uiOnly && text) return QuadVariant::Text;
+  if (uiOnly && IsIcon(q)) return QuadVariant::Icon;
+  if (text || q.kind == QuadKind::Particle) return QuadVariant::Simple;
+  if (!Whole(q)) return QuadVariant::Full;
   if (q.kind == QuadKind::Picture || q.kind == QuadKind::Plain) return QuadVariant::Flat;
   if (q.shape < 1 || q.shape > 4) return QuadVariant::Full;
-  return QuadVariant::Simple;
+  return uiOnly ? QuadVariant::Shapes : QuadVariant::Simple;
 }
 
 std::string QuadFragmentSource(QuadVariant variant) {
   return "#version 300 es\n#define QUAD_VARIANT " + std::to_string(static_cast<int>(variant)) +
          "\n" + kQuadFragmentBody;
 }
-
-namespace {
-
-// The shapes the icon program draws exactly as the full one does.
-bool IsIcon(const Quad& q) {
-  return q.kind == QuadKind::Shape && (q.fillMethod == 0 || q.fillAmount >= 1.0f) &&
-         (q.shape == static_cast<int>(SpriteShape::Star) ||
-          q.shape == static_cast<int>(SpriteShape::Coin) ||
-          q.shape == static_cast<int>(SpriteShape::Trophy));
-}
-
-}  // namespace
 
 bool ReadsTexture(const Quad& q) {
   return q.kind == QuadKind::Picture || q.kind == QuadKind::Text || q.kind == QuadKind::TextOutline;
@@ -68,9 +72,8 @@ QuadBatch::Program& QuadBatch::ProgramFor(QuadVariant variant) {
   return p;
 }
 
-bool QuadBatch::Init(std::initializer_list<QuadVariant> first) {
-  if (!ProgramFor(QuadVariant::Full).id) return false;
-  for (QuadVariant v : first) ProgramFor(v);
+bool QuadBatch::Init(QuadVariant first) {
+  if (!ProgramFor(first).id) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -101,10 +104,10 @@ bool QuadBatch::Init(std::initializer_list<QuadVariant> first) {
   return true;
 }
 
-void QuadBatch::Begin(const glm::mat4& viewProj, bool icons) {
+void QuadBatch::Begin(const glm::mat4& viewProj, bool uiOnly) {
   Flush();
   viewProj_ = viewProj;
-  icons_ = icons;
+  uiOnly_ = uiOnly;
   ++serial_;
 }
 
@@ -115,10 +118,14 @@ void QuadBatch::Release(QuadVariant variant) {
   p = {};
 }
 
+void QuadBatch::ReleaseUiOnly() {
+  for (QuadVariant v : {QuadVariant::Icon, QuadVariant::Text, QuadVariant::Shapes}) Release(v);
+}
+
 void QuadBatch::Add(const Quad& q, GLuint texture, GLuint sampler, bool additive) {
-  // The full program runs all of its shapes for every pixel on a software rasteriser; the icons
-  // a menu keeps redrawing pay for their three only.
-  const QuadVariant variant = icons_ && IsIcon(q) ? QuadVariant::Icon : VariantOf(q);
+  // A software rasteriser runs every branch of a program for every pixel: what a menu keeps
+  // redrawing pays for its own branch only.
+  const QuadVariant variant = VariantOf(q, uiOnly_);
   const bool reads = ReadsTexture(q);
   // A software rasteriser pays for every draw call (setup, binning, each tile's shader call), so
   // shapes between pieces of text or pictures stay in their run.

@@ -3,7 +3,6 @@
 // as few draw calls as the texture and blend changes allow.
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,13 +15,17 @@ namespace eng::gl {
 enum class QuadKind { Shape = 0, Picture = 1, Text = 2, TextOutline = 3, Particle = 4, Plain = 5 };
 
 /// The fragment program a quad needs: the cheapest that draws it exactly as the full one does.
+/// Frames without 3D (menus) split Simple's work further, as text and shapes are most of what
+/// they redraw; a frame with 3D lets those programs go.
 enum class QuadVariant {
   Full = 0,    // every kind, every shape, fill amounts
   Simple = 1,  // text, particles, and whole rectangles, rounded rectangles, circles and rings
   Flat = 2,    // whole pictures and plain rectangles (the sky, backgrounds)
-  Icon = 3,    // whole stars, coins and trophies, in frames without 3D (the menus' moving icons)
+  Icon = 3,    // without 3D: stars, coins and trophies, and rings partly filled (spinners)
+  Text = 4,    // without 3D: text
+  Shapes = 5,  // without 3D: Simple's whole shapes
 };
-inline constexpr int kQuadVariants = 4;
+inline constexpr int kQuadVariants = 6;
 
 /// One quad: corners bottom-left, bottom-right, top-right, top-left.
 struct Quad {
@@ -41,8 +44,8 @@ struct Quad {
   int fillOrigin = 0;  // radial: 0 bottom, 1 right, 2 top, 3 left
 };
 
-/// Which program draws `quad`.
-QuadVariant VariantOf(const struct Quad& quad);
+/// Which program draws `quad`; `uiOnly`: in a frame without 3D.
+QuadVariant VariantOf(const struct Quad& quad, bool uiOnly = false);
 /// The program of a variant is built under this name from kQuadVertex and this fragment source.
 inline constexpr const char* kQuadProgramName = "quad";
 std::string QuadFragmentSource(QuadVariant variant);
@@ -57,13 +60,16 @@ class QuadBatch {
   QuadBatch(const QuadBatch&) = delete;
   QuadBatch& operator=(const QuadBatch&) = delete;
 
-  /// Builds the buffers and the programs of the variants in `first` (the rest on first use).
-  bool Init(std::initializer_list<QuadVariant> first = {});
-  /// Starts a run of quads seen through `viewProj`; the caller sets depth state. With `icons`,
-  /// the icons a menu keeps moving draw through the icon program instead of the full one.
-  void Begin(const glm::mat4& viewProj, bool icons = false);
+  /// Builds the buffers and the program of `first` (the full one if it cannot be built); the
+  /// others are built on first use. False when no quad program can be built.
+  bool Init(QuadVariant first);
+  /// Starts a run of quads seen through `viewProj`; the caller sets depth state. `uiOnly`: a
+  /// frame without 3D, whose text, shapes and icons draw through programs of their own.
+  void Begin(const glm::mat4& viewProj, bool uiOnly = false);
   /// Lets a variant's program go (rebuilt on its next use).
   void Release(QuadVariant variant);
+  /// Lets the programs of frames without 3D go.
+  void ReleaseUiOnly();
   bool holds(QuadVariant variant) const { return programs_[static_cast<int>(variant)].id != 0; }
   /// Adds a quad; a different blend or program flushes the quads before it, and so does a
   /// different texture or sampler when both this quad and the run read theirs.
@@ -99,7 +105,7 @@ class QuadBatch {
   GLuint texture_ = 0, sampler_ = 0;
   bool readsTexture_ = false;  // some quad of the run reads texture_ through sampler_
   bool additive_ = false;
-  bool icons_ = false;
+  bool uiOnly_ = false;
   int drawCalls_ = 0;
 };
 

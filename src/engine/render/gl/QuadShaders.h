@@ -1,10 +1,11 @@
 #pragma once
 // GLSL ES 3.0 sources of the quad pass used by the UI, world sprites, 3D text and particles:
 // pictures, text from the signed-distance atlas, soft particles, and every SpriteShape as a
-// signed-distance shape with fill amount and alpha. The fragment shader comes in four variants
-// (see QuadVariant): a software rasteriser runs every branch of a shader for every pixel, so
-// pictures and plain rectangles get a program of their own, text and simple shapes one without
-// the shape library and fills, and the menus' moving icons one with their three shapes only.
+// signed-distance shape with fill amount and alpha. The fragment shader comes in variants (see
+// QuadVariant): a software rasteriser runs every branch of a shader for every pixel, so pictures
+// and plain rectangles get a program of their own, text and simple shapes one without the shape
+// library and fills, and frames without 3D split that further into text, simple shapes and the
+// menus' icons (their three shapes and the spinner's partial ring only).
 
 namespace eng::gl {
 
@@ -184,13 +185,15 @@ vec2 Hand(vec2 p) {
   return vec2(d, d > -0.06 ? 0.7 : 1.0);
 }
 
+vec2 Ring(vec2 p, float thickness) {
+  float t = clamp(thickness, 0.01, 1.0);
+  return vec2(sdRing(p, vec2(0.0), 1.0 - t * 0.5, t * 0.5), 1.0);
+}
+
 vec2 BasicShape(int id, vec2 p, vec2 halfSize, float corner, float thickness) {
   if (id == 2) return vec2(sdRoundBox(p, halfSize, clamp(corner, 0.0, 0.5) * 2.0), 1.0);
   if (id == 3) return vec2(length(p) - 1.0, 1.0);
-  if (id == 4) {
-    float t = clamp(thickness, 0.01, 1.0);
-    return vec2(sdRing(p, vec2(0.0), 1.0 - t * 0.5, t * 0.5), 1.0);
-  }
+  if (id == 4) return Ring(p, thickness);
   return vec2(sdBox(p, halfSize), 1.0);
 }
 
@@ -198,10 +201,7 @@ vec2 Shape(int id, vec2 p, vec2 halfSize, float corner, float thickness) {
   if (id == 1) return vec2(sdBox(p, halfSize), 1.0);
   if (id == 2) return vec2(sdRoundBox(p, halfSize, clamp(corner, 0.0, 0.5) * 2.0), 1.0);
   if (id == 3) return vec2(length(p) - 1.0, 1.0);
-  if (id == 4) {
-    float t = clamp(thickness, 0.01, 1.0);
-    return vec2(sdRing(p, vec2(0.0), 1.0 - t * 0.5, t * 0.5), 1.0);
-  }
+  if (id == 4) return Ring(p, thickness);
   if (id == 5) return Star(p);
   if (id == 6) return Coin(p);
   if (id == 7) return Key(p);
@@ -227,8 +227,9 @@ vec2 Shape(int id, vec2 p, vec2 halfSize, float corner, float thickness) {
   return vec2(sdBox(p, halfSize), 1.0);
 }
 
-// The icons menus keep moving (sparkles, coins, the trophy), as Shape draws them.
-vec2 IconShape(int id, vec2 p) {
+// The icons menus keep moving (sparkles, coins, the trophy, a spinner), as Shape draws them.
+vec2 IconShape(int id, vec2 p, float thickness) {
+  if (id == 4) return Ring(p, thickness);
   if (id == 6) return Coin(p);
   if (id == 20) return Trophy(p);
   return Star(p);
@@ -257,7 +258,7 @@ void main() {
   vec2 halfSize = aspect >= 1.0 ? vec2(aspect, 1.0) : vec2(1.0, 1.0 / aspect);
   vec2 p = (vLocal * 2.0 - 1.0) * halfSize;
   vec4 color = vColor;
-#if QUAD_VARIANT == 0
+#if QUAD_VARIANT == 0 || QUAD_VARIANT == 3
   if (!Filled(vLocal, p)) discard;
 #endif
 #if QUAD_VARIANT == 0 || QUAD_VARIANT == 2
@@ -265,7 +266,7 @@ void main() {
     color *= texture(uTexture, vUv);
   }  // kind 5: a plain rectangle
 #endif
-#if QUAD_VARIANT <= 1
+#if QUAD_VARIANT <= 1 || QUAD_VARIANT == 4
   if (kind == 2 || kind == 3) {  // text; 3 with a dark outline
     float field = texture(uTexture, vUv).r;
     float w = max(fwidth(field) * 0.7, 1e-3);
@@ -277,18 +278,20 @@ void main() {
       color.a *= fill;
     }
   }
+#endif
+#if QUAD_VARIANT <= 1
   if (kind == 4) {  // soft round particle
     float r = length(vLocal * 2.0 - 1.0);
     float soft = clamp(1.0 - r, 0.0, 1.0);
     color.a *= soft * soft * (3.0 - 2.0 * soft);
   }
 #endif
-#if QUAD_VARIANT != 2
+#if QUAD_VARIANT != 2 && QUAD_VARIANT != 4
   if (kind == 0) {  // signed-distance shape
 #if QUAD_VARIANT == 0
     vec2 ds = Shape(int(vShape.x + 0.5), p, halfSize, vShape.y, vShape.z);
 #elif QUAD_VARIANT == 3
-    vec2 ds = IconShape(int(vShape.x + 0.5), p);
+    vec2 ds = IconShape(int(vShape.x + 0.5), p, vShape.z);
 #else
     vec2 ds = BasicShape(int(vShape.x + 0.5), p, halfSize, vShape.y, vShape.z);
 #endif
@@ -299,7 +302,7 @@ void main() {
 #endif
   // Every variant reads every input in full: llvmpipe builds its per-triangle set-up code for the
   // set of inputs a fragment shader reads, unlike the shaders themselves not from its disk cache,
-  // so three programs reading the same inputs build it once instead of three times at start.
+  // so programs reading the same inputs build it once instead of once each at start.
   // The quad's inputs are finite, so this never fires.
   if (dot(vShape + vFill + vColor, vec4(1.0)) + dot(vLocal + vUv, vec2(1.0)) == -3.0e38) discard;
   if (color.a <= 0.002) discard;
