@@ -140,7 +140,10 @@ eng::Routine GameManager::LevelCompleteRoutine() {
   ++completesCount;
   ++completesForChest;
   ++completesForUpgrade;
-  if (race::RaceUi* u = ui()) u->RaceWon();
+  if (race::RaceUi* u = ui()) {
+    u->RaceWon();
+    u->PromiseRaceCoins();
+  }
   if (race::EarnsKey(totalCompletes, chestToOpenLevels)) {
     totalCompletes = 0;
     const int held = StoredInts::Read(GameEnums::keysCollected, 0);

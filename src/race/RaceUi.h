@@ -46,6 +46,8 @@ class RaceUi {
   /// The user's runner has won the race (or a bonus race has ended): the win is kept at once,
   /// before any page shows, so that an app ended meanwhile does not lose it.
   virtual void RaceWon() {}
+  /// The race's coins are promised to the wallet at once, for the results page to pay.
+  virtual void PromiseRaceCoins() {}
 };
 
 }  // namespace race

@@ -105,6 +105,10 @@ void RaceUiBridge::OfferRating() {
   if (auto* race = dynamic_cast<BaseGame::UiHandler*>(controller.Get())) race->OfferRating();
 }
 
+void RaceUiBridge::PromiseRaceCoins() {
+  if (controller) controller->PromiseRaceCoins();
+}
+
 void RaceUiBridge::RaceWon() {
   if (auto* race = dynamic_cast<BaseGame::UiHandler*>(controller.Get())) race->KeepWin();
 }

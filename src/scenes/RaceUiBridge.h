@@ -44,6 +44,7 @@ class RaceUiBridge : public eng::ComponentT<RaceUiBridge>, public race::RaceUi {
   void SetStarsCollected(int stars) override;
   void OfferRating() override;
   void RaceWon() override;
+  void PromiseRaceCoins() override;
 
  private:
   int countdownSize_ = 0;  // the countdown widget's authored font size

@@ -7,17 +7,23 @@
 #include "engine/prefs/Prefs.h"
 #include "progress/StoreManager.h"
 
-void CoinPayout::Schedule(int coins, bool toastEnable, float delay) {
+int CoinPayout::Schedule(int coins, bool toastEnable, float delay) {
   if (!instance_) {
     eng::GameObject& holder = eng::GameObject::Create("CoinPayout");
     eng::DontDestroyOnLoad(holder);
     instance_ = &holder.AddComponent<CoinPayout>();
   }
   CoinPayout& payer = *instance_;
-  const int id = payer.nextId_++;
+  const int id = nextId_++;
   payer.promised_.push_back({id, coins, toastEnable});
   payer.StoreOnTheWay();
   payer.StartRoutine("Pay", payer.Pay(id, delay));
+  return id;
+}
+
+void CoinPayout::PayAfter(int id, float delay) {
+  // The earlier of the two waits pays; the later finds the payment gone.
+  if (instance_) instance_->StartRoutine("Pay", instance_->Pay(id, delay));
 }
 
 int CoinPayout::Pending() { return instance_ ? static_cast<int>(instance_->promised_.size()) : 0; }

@@ -16,8 +16,11 @@ class CoinPayout : public eng::ComponentT<CoinPayout> {
   /// Stored total of the coins promised and not yet paid.
   static constexpr const char* kOnTheWayKey = "coinsOnTheWay";
 
-  /// `StoreManager::AddCoins(coins, toastEnable)` after `delay` seconds of game time.
-  static void Schedule(int coins, bool toastEnable, float delay);
+  /// `StoreManager::AddCoins(coins, toastEnable)` after `delay` seconds of game time; returns
+  /// the payment's id.
+  static int Schedule(int coins, bool toastEnable, float delay);
+  /// Pays payment `id` after `delay` seconds instead, if that is sooner (and it is still due).
+  static void PayAfter(int id, float delay);
   /// Payments scheduled and not yet made.
   static int Pending();
   /// Pays the coins a run that ended early left on their way (call once at start).
@@ -39,5 +42,5 @@ class CoinPayout : public eng::ComponentT<CoinPayout> {
   void StoreOnTheWay() const;
   static inline eng::Ref<CoinPayout> instance_;
   std::vector<Promise> promised_;
-  int nextId_ = 0;
+  static inline int nextId_ = 0;  // ids never repeat within a run, whichever payer made them
 };

@@ -92,6 +92,9 @@ class UIHandlerBase : public eng::ComponentT<UIHandlerBase> {
   /// Set when the level-complete page is shown again for the same race (back from the chest
   /// page): the next ShowScores redraws the page without paying or counting progress again.
   bool replayResults = false;
+  /// The race was won: its coins are promised at once (kept in the save data, so an app ended on
+  /// the podium keeps them) and paid when the results show them landing.
+  void PromiseRaceCoins();
   // HUD flights: coin and key templates, the coin counter, the key row's hierarchy
   eng::Ref<eng::GameObject> coinRefIngame, coinDestin, keyRef;
   eng::Ref<eng::Transform> keyOrgPoint;
@@ -103,6 +106,7 @@ class UIHandlerBase : public eng::ComponentT<UIHandlerBase> {
   // --- engine calls -------------------------------------------------------------------------
   void OnCreate() override;
   void OnStart() override;
+  void OnDestroy() override;
   /// The continue countdown.
   void OnUpdate() override;
 
@@ -222,6 +226,8 @@ class UIHandlerBase : public eng::ComponentT<UIHandlerBase> {
   eng::GameObject* CopyUnderHud(const eng::GameObject& tmpl);
   void SetPageMusic(int index);
   void SetText(std::size_t field, const std::string& text);
+
+  int raceCoinsPromise_ = -1;  // the won race's coins, promised and not yet timed to land
 };
 
 }  // namespace BaseGame

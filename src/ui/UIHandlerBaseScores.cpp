@@ -97,9 +97,13 @@ eng::Routine UIHandlerBase::ShowScores() {
   // boss and character progress were already given the first time.
   const bool firstShow = !replayResults;
   replayResults = false;
-  // Promised now, paid when the flight has landed (4.5 s on, with or without the flight), so a
-  // player who hurries on or leaves the app before then still gets the race's coins.
-  if (firstShow) CoinPayout::Schedule(GameManager::coinsCollected, false, kCoinsLandAfter);
+  // Paid when the flight has landed (4.5 s on, with or without the flight); promised before
+  // (at the win, or now), so a player who hurries on or leaves the app still gets them.
+  if (firstShow) {
+    if (raceCoinsPromise_ < 0) PromiseRaceCoins();
+    CoinPayout::PayAfter(raceCoinsPromise_, kCoinsLandAfter);
+    raceCoinsPromise_ = -1;
+  }
   co_await eng::WaitSeconds(0.5);
   eng::Log::Info("TimeSpent{}", Timer::TimeSpent());
   eng::Log::Info("Show Scores{}", GameManager::Score);
@@ -130,6 +134,18 @@ eng::Routine UIHandlerBase::ShowScores() {
   }
   if (GameManager::Score > StoredInts::Read(GameEnums::bestScore, 0))
     eng::Prefs::SetInt(GameEnums::bestScore, GameManager::Score);
+}
+
+void UIHandlerBase::PromiseRaceCoins() {
+  if (raceCoinsPromise_ >= 0) return;
+  // Held until the results time it; the scene going first pays it (OnDestroy).
+  constexpr float kHeld = 600;
+  raceCoinsPromise_ = CoinPayout::Schedule(GameManager::coinsCollected, false, kHeld);
+}
+
+void UIHandlerBase::OnDestroy() {
+  if (raceCoinsPromise_ >= 0) CoinPayout::PayAfter(raceCoinsPromise_, 0);
+  raceCoinsPromise_ = -1;
 }
 
 void UIHandlerBase::CollectCoinAnimation() {

@@ -61,22 +61,27 @@ TEST_F(RaceResultsKept, SendingTheAppAwayOnTheResultsPaysAtOnceAndOnce) {
 }
 
 TEST_F(RaceResultsKept, CoinsStillOnTheirWayWhenTheAppEndsArePaidAtTheNextStartOnce) {
-  const int before = StoreManager::GetCoins();
-  WinWithCoins(80);
-  RunUntil([] { return false; }, 1);
-  ASSERT_EQ(StoreManager::GetCoins(), before);
-  EXPECT_EQ(eng::Prefs::GetInt(CoinPayout::kOnTheWayKey), 80) << "not kept in the save data";
-  // The app ends here: what was under way goes with it, the store is all the next run has.
-  eng::GameObject* payer = eng::GameObject::Find("CoinPayout");
-  ASSERT_NE(payer, nullptr);
-  eng::Destroy(payer);
-  Frame();
-  ASSERT_EQ(CoinPayout::Pending(), 0);
-  CoinPayout::PayLeftovers();
-  EXPECT_EQ(StoreManager::GetCoins(), before + 80);
-  CoinPayout::PayLeftovers();
-  RunUntil([] { return false; }, 5);
-  EXPECT_EQ(StoreManager::GetCoins(), before + 80) << "paid twice";
+  // Ended on the podium, just after the results page opened, and as the coins fly.
+  for (float endedAfter : {0.5f, 4.5f, 8.5f}) {
+    SCOPED_TRACE(endedAfter);
+    const int before = StoreManager::GetCoins();
+    Win(80);
+    RunUntil([] { return false; }, endedAfter);
+    ASSERT_EQ(StoreManager::GetCoins(), before);
+    EXPECT_EQ(eng::Prefs::GetInt(CoinPayout::kOnTheWayKey), 80) << "not kept in the save data";
+    // The app ends here: what was under way goes with it, the store is all the next run has.
+    eng::GameObject* payer = eng::GameObject::Find("CoinPayout");
+    ASSERT_NE(payer, nullptr);
+    eng::Destroy(payer);
+    Frame();
+    ASSERT_EQ(CoinPayout::Pending(), 0);
+    CoinPayout::PayLeftovers();
+    EXPECT_EQ(StoreManager::GetCoins(), before + 80);
+    CoinPayout::PayLeftovers();
+    StartRace(3);
+    RunUntil([] { return false; }, 5);
+    EXPECT_EQ(StoreManager::GetCoins(), before + 80) << "paid twice";
+  }
 }
 
 TEST_F(RaceResultsKept, TheWinMovesTheCounterOnAtTheFinishAndOnceWhicheverWayThePageIsLeft) {
