@@ -90,6 +90,7 @@ class RetryLabel : public eng::ComponentT<RetryLabel> {
 void LabelRetry(eng::ui::Button& button, const std::string& replay, const std::string& moveOn) {
   GameObject* label = button.gameObject().FindChild("Label");
   if (!label) return;
+  FitIconLabel(button.gameObject(), {replay, moveOn});
   auto& retry = button.gameObject().AddComponent<RetryLabel>();
   retry.text = label->GetComponent<eng::ui::Text>();
   retry.replay = replay;

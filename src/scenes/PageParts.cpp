@@ -1,9 +1,11 @@
 #include "scenes/PageParts.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <tuple>
 
+#include "engine/render/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "progress/CoinsStatus.h"
 #include "ui/BackKeyTarget.h"
@@ -99,11 +101,27 @@ eng::ui::Button& IconLabelButton(GameObject& parent, const std::string& name,
                      {disc, disc}, {1, 1, 1, 1});
   back.SetSprite(SoftShape(eng::SpriteShape::Circle, 0.28f));
   Shape(back.gameObject(), "Icon", icon, {0, 0}, {disc * 0.6f, disc * 0.6f}, PB::kWhite);
-  if (GameObject* text = obj.FindChild("Label")) {
-    auto& rect = eng::ui::RectTransform::Of(*text);
-    rect.SetAnchoredPosition({disc * 0.45f, 0});
-  }
+  FitIconLabel(obj, {label});
   return button;
+}
+
+void FitIconLabel(GameObject& button, std::initializer_list<std::string_view> labels) {
+  GameObject* label = button.FindChild("Label");
+  GameObject* disc = button.FindChild("IconDisc");
+  auto* text = label ? label->GetComponent<eng::ui::Text>() : nullptr;
+  if (!text || !disc) return;
+  const auto& discRect = eng::ui::RectTransform::Of(*disc);
+  const float left = discRect.anchoredPosition().x + discRect.sizeDelta().x / 2 + 6;
+  const float right = eng::ui::RectTransform::Of(button).sizeDelta().x / 2 - 14;
+  eng::ui::RectTransform::Of(*label).SetAnchoredPosition({(left + right) / 2, 0});
+  eng::Font* font = eng::Font::Default();
+  if (!font || right <= left) return;
+  float widest = 0;
+  for (std::string_view l : labels)
+    widest = std::max(widest, font->Measure(l, static_cast<float>(text->fontSize())).x);
+  if (widest > right - left)
+    text->SetFontSize(
+        static_cast<int>(static_cast<float>(text->fontSize()) * (right - left) / widest));
 }
 
 eng::ui::Button& VideoButton(GameObject& parent, const std::string& name, const std::string& label,

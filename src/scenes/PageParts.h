@@ -4,7 +4,9 @@
 // the page tweens. Positions are reference pixels from the parent's centre.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -43,6 +45,9 @@ eng::ui::Text& StatRow(eng::GameObject& parent, const std::string& name, eng::Sp
 eng::ui::Button& IconLabelButton(eng::GameObject& parent, const std::string& name,
                                  const std::string& label, eng::SpriteShape icon, glm::vec2 pos,
                                  glm::vec2 size, glm::vec4 colour);
+/// Places an icon button's label in the room right of its icon, with a font small enough for
+/// the widest of `labels` (every text the label will show) to fit there.
+void FitIconLabel(eng::GameObject& button, std::initializer_list<std::string_view> labels);
 /// A "watch a video" button: the play icon on the left, a label, a small "AD" tag.
 eng::ui::Button& VideoButton(eng::GameObject& parent, const std::string& name,
                              const std::string& label, glm::vec2 pos, glm::vec2 size,

@@ -251,11 +251,6 @@ void BuildSetLevelScene(eng::Scene&) {
   // The same button as the menu's opens the page of all the publisher's games.
   auto& all = IconLabelButton(more, "AllGamesBtn", "MORE GAMES", SpriteShape::Heart, {-248, 0},
                               {440, 110}, PB::kPink);
-  // The card leaves it less room than the menu does: a smaller label clears the icon.
-  if (GameObject* label = all.gameObject().FindChild("Label")) {
-    if (auto* text = label->GetComponent<eng::ui::Text>()) text->SetFontSize(40);
-    eng::ui::RectTransform::Of(*label).SetAnchoredPosition({42, 0});
-  }
   Bind(all, [] { OpenMoreGames(); });
   const glm::vec4 colours[] = {PB::kBlue, PB::kOrange, PB::kPink};
   const SpriteShape icons[] = {SpriteShape::Heart, SpriteShape::Star, SpriteShape::Note};
