@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "progress/GameData.h"
 #include "scenes/PageParts.h"
@@ -93,6 +94,9 @@ void BuildToast(GameObject& canvas, QorUI& ui) {
   GameObject& toast = PB::Card(canvas, "Toast", {0, 0}, {940, 130}, {0.10f, 0.10f, 0.12f, 0.88f});
   PB::Place(toast, {0.5f, 0}, {0, 307}, {940, 130});
   auto& text = PB::AddText(toast, "Text", "", {0, 0}, {900, 140}, 42);
+  // It lies over the pages' way on (NEXT, PLAY): a toast only tells, taps go through it.
+  if (auto* card = toast.GetComponent<eng::ui::Image>()) card->SetRaycastTarget(false);
+  text.SetRaycastTarget(false);
   toast.SetActive(false);
   ui.objToastMsg = &toast;
   ui.textToastMsg = &text;
