@@ -196,6 +196,10 @@ bool GameManager::RaceInPlay() const {
 }
 
 void GameManager::OnUpdate() {
+  // A race let go with no physics step yet (a resume into the tutorial's freeze, where time
+  // stands until the tap) thaws its bodies now: the tap's jump must not be overwritten by the
+  // speed they were held with.
+  SyncRunnerFreeze();
   if (!gameActive || isPause) return;
   if (eng::Input::GetMouseButtonDown(0)) HandleTap();
   if (eng::Input::GetKeyDown(eng::Key::F)) {
@@ -234,7 +238,9 @@ std::vector<race::Player*> GameManager::Runners() const {
   return out;
 }
 
-void GameManager::OnFixedStep() {
+void GameManager::OnFixedStep() { SyncRunnerFreeze(); }
+
+void GameManager::SyncRunnerFreeze() {
   const bool frozen = isPause && (gameActive || pausedByPlayer);
   if (frozen != freeze_.frozen()) freeze_.Apply(frozen, Runners());
 }

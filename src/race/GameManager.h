@@ -143,6 +143,8 @@ class GameManager : public eng::ComponentT<GameManager> {
   /// A press of the primary pointer during the race (not one on a button).
   void HandleTap();
   std::vector<race::Player*> Runners() const;
+  /// Holds the runners' bodies still exactly while the race is paused.
+  void SyncRunnerFreeze();
   race::RankInput RankInputOf(const race::Player& p) const;
   /// The computer runners in finishing order: those that arrived, in order, then the others by
   /// their race place.

@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
@@ -253,4 +254,60 @@ TEST(TutorialCourse, PausingAFrozenLessonResumesIntoItAndTheKeyKeepsWorking) {
   s.RunUntil([] { return false; }, 0.2f);
   EXPECT_EQ(eng::Time::timeScale(), 1.0f) << "the lesson's tap jumps";
   EXPECT_EQ(race::HelpHandler::Instance->OpenPanel(), -1);
+}
+
+namespace {
+
+// Level 1 played by the good player, each lesson before `panel` answered by a tap, until the
+// lesson showing `panel` freezes the game; false if it never does.
+bool RunToTheLesson(race_test::RaceSession& s, race::GoodPlayer& bot, int panel) {
+  Load(s, 1);
+  const race::Player& user = *GameManager::Instance->_player;
+  for (int frame = 0; frame < 60 * 60; ++frame) {
+    const int open = race::HelpHandler::Instance->OpenPanel();
+    if (eng::Time::timeScale() == 0 && open == panel) return true;
+    if (eng::Time::timeScale() == 0 && open > 0 && frame % 10 == 0)
+      eng::Input::QueueTap({540, 1200});  // an earlier lesson, answered
+    bot.Step(user, s.clock);
+    s.engine.Frame(race_test::RaceSession::kFrame);
+    s.clock += race_test::RaceSession::kFrame;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The game sent away during a lesson's freeze (focus lost, the pause page over it) and back:
+// the tap that answers the lesson jumps as it does without the pause, so the first lesson's runner
+// leaves the ground and the second lesson's double jump clears the gap it is taught over.
+TEST(TutorialCourse, ALessonAnsweredAfterAPauseJumpsAsWithoutIt) {
+  for (int panel : {1, 2}) {
+    SCOPED_TRACE(panel);
+    race_test::RaceSession s;
+    race::GoodPlayer bot;
+    ASSERT_TRUE(RunToTheLesson(s, bot, panel));
+    const race::Player& user = *GameManager::Instance->_player;
+    const float frozenY = user._rBody->transform().position().y;
+    const int pointBefore = user.currentPoint;
+    s.engine.QueueFocus(false);
+    s.RunUntil([] { return false; }, 1);
+    s.engine.QueueFocus(true);
+    ASSERT_TRUE(s.RunUntil([] { return eng::ui::FindVisibleButton("RESUME").has_value(); }, 2));
+    eng::Input::QueueTap(eng::ui::FindVisibleButton("RESUME")->rect.center());
+    ASSERT_TRUE(s.RunUntil([] { return eng::Time::timeScale() == 0; }, 2))
+        << "the lesson holds the game again";
+    eng::Input::QueueTap({540, 1200});
+    float highest = frozenY;
+    bool reset = false;
+    s.RunUntil([] { return false; }, 0.6f,
+               [&] {
+                 highest = std::max(highest, user._rBody->transform().position().y);
+                 reset = reset || !user.playerActive;
+               });
+    EXPECT_GT(highest, frozenY + 0.5f) << "the lesson's tap did not lift the runner";
+    EXPECT_FALSE(reset) << "the runner fell";
+    EXPECT_TRUE(s.RunUntil([&] { return user.currentPoint > pointBefore + 1; }, 4,
+                           [&] { bot.Step(user, s.clock); }))
+        << "the runner did not get on";
+  }
 }
