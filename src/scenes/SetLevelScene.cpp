@@ -97,13 +97,6 @@ eng::ui::Button& LevelNode(GameObject& map, int i, const MapLevel& level, int op
               : level.bonus ? 76
                             : 100)  // inside the star's arms
       .SetOutline(true);
-  GameObject& names = GameObject::Create("names", &obj);
-  PB::Place(names, {0.5f, 0.5f}, {0, -size / 2 - 62}, {360, 120});
-  PB::AddText(names, "lName", "Level", {0, 20}, {360, 70}, 46).SetOutline(true);
-  PB::AddText(names, "Title", level.title, {0, -32}, {370, 50}, 32).SetOutline(true);
-  if (level.boss) Tag(obj, "BOSS", size, 14, kRed, SpriteShape::Trophy);
-  // Above the star's top point, not over it.
-  if (level.bonus) Tag(obj, "BONUS", size, 30, PB::kGold, SpriteShape::Coin);
   GameObject& lock = GameObject::Create("lock", &obj);
   PB::Place(lock, {0.5f, 0.5f}, {0, 0}, {size, size});
   // A locked level keeps a dim hint of its theme, so players see what lies ahead.
@@ -125,6 +118,15 @@ eng::ui::Button& LevelNode(GameObject& map, int i, const MapLevel& level, int op
         current ? PB::kBlue : PB::kGreen);
   Shape(select, current ? "Play" : "Tick", current ? SpriteShape::Play : SpriteShape::Check,
         {size * 0.36f, size * 0.36f}, {46, 46}, PB::kWhite);
+  // The name and the tag come last, so they are drawn over the marks (the halo breathes out
+  // across them).
+  GameObject& names = GameObject::Create("names", &obj);
+  PB::Place(names, {0.5f, 0.5f}, {0, -size / 2 - 62}, {360, 120});
+  PB::AddText(names, "lName", "Level", {0, 20}, {360, 70}, 46).SetOutline(true);
+  PB::AddText(names, "Title", level.title, {0, -32}, {370, 50}, 32).SetOutline(true);
+  if (level.boss) Tag(obj, "BOSS", size, 14, kRed, SpriteShape::Trophy);
+  // Above the star's top point, not over it.
+  if (level.bonus) Tag(obj, "BONUS", size, 30, PB::kGold, SpriteShape::Coin);
   return button;
 }
 

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/EngineSetup.h"
 #include "app/Loop.h"
@@ -17,6 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -126,6 +130,56 @@ TEST_F(LevelMap, EveryLevelHasItsTitleThemeColourAndMark) {
   EXPECT_NE(Handler().lvlButtons[kBonus - 1]->GetComponent<eng::ui::Image>()->sprite(),
             Handler().lvlButtons[0]->GetComponent<eng::ui::Image>()->sprite())
       << "a bonus level has its own shape";
+}
+
+// The marks of the level the race plays next (the breathing halo, the play badge) are drawn under
+// its name and its BOSS or BONUS tag, never over them, whatever size the halo has reached.
+TEST_F(LevelMap, TheNextLevelsMarksNeverCoverItsNameOrTag) {
+  eng::Font* font = eng::Font::Default();
+  ASSERT_NE(font, nullptr);
+  for (int next : {5, kBonus, kBoss}) {
+    SCOPED_TRACE(next);
+    Open(next);
+    eng::GameObject& node = Handler().lvlButtons[static_cast<std::size_t>(next - 1)]->gameObject();
+    // The node's widgets in drawing order (a parent before its children, children in order).
+    std::vector<eng::GameObject*> order;
+    std::function<void(eng::GameObject&)> walk = [&](eng::GameObject& o) {
+      order.push_back(&o);
+      for (const auto& c : o.children()) walk(*c);
+    };
+    walk(node);
+    const auto drawnAt = [&](const eng::GameObject* o) {
+      return std::find(order.begin(), order.end(), o) - order.begin();
+    };
+    const auto overlap = [](const eng::ui::UiRect& a, const eng::ui::UiRect& b) {
+      return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    int pairs = 0;
+    for (int frame = 0; frame < 90; ++frame) {  // the halo's whole breath
+      Frame();
+      for (eng::GameObject* label : order) {
+        auto* text = label->GetComponent<eng::ui::Text>();
+        if (!text || text->text().empty() || label->Name() == "Number") continue;
+        const eng::ui::UiRect box = label->GetComponent<eng::ui::RectTransform>()->ScreenRect();
+        const float half = font->Measure(text->text(), text->fontSize()).x / 2;
+        const eng::ui::UiRect ink{{box.center().x - half, box.min.y},
+                                  {box.center().x + half, box.max.y}};
+        for (eng::GameObject* mark : order) {
+          const bool isMark = mark->parent() && (mark->parent()->Name() == "select");
+          if (!isMark || !mark->activeInHierarchy() || !mark->GetComponent<eng::ui::Image>())
+            continue;
+          const eng::ui::UiRect markBox =
+              mark->GetComponent<eng::ui::RectTransform>()->ScreenRect();
+          if (!overlap(ink, markBox)) continue;
+          ++pairs;
+          EXPECT_LT(drawnAt(mark), drawnAt(label))
+              << mark->Name() << " is drawn over \"" << text->text() << "\" at frame " << frame;
+        }
+      }
+      if (HasFailure()) break;
+    }
+    EXPECT_GT(pairs, 0) << "the marks and labels never meet: the check saw nothing";
+  }
 }
 
 TEST_F(LevelMap, DragsAndFlingsStopAtTheFirstAndLastLevel) {
