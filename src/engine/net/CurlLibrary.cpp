@@ -1,27 +1,14 @@
 #include "engine/net/CurlLibrary.h"
 
-#include <dlfcn.h>
+#include "engine/core/SharedLibrary.h"
 
 namespace eng {
-namespace {
 
-template <typename Fn>
-bool Resolve(void* handle, const char* name, Fn& out, std::string& missing) {
-  out = reinterpret_cast<Fn>(dlsym(handle, name));
-  if (!out && missing.empty()) missing = name;
-  return out != nullptr;
-}
-
-}  // namespace
+using shared_library::Resolve;
 
 std::unique_ptr<CurlLibrary> CurlLibrary::Open(const std::string& file, std::string& error) {
-  // Never unmapped, even by the last close: the TLS library beneath registers exit handlers.
-  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-  if (!handle) {
-    const char* why = dlerror();
-    error = why ? why : file + ": cannot be loaded";
-    return nullptr;
-  }
+  void* handle = shared_library::Open(file, error);
+  if (!handle) return nullptr;
   std::unique_ptr<CurlLibrary> lib(new CurlLibrary());
   lib->handle_ = handle;
   CurlApi& a = lib->api_;
@@ -53,7 +40,7 @@ std::unique_ptr<CurlLibrary> CurlLibrary::Open(const std::string& file, std::str
 }
 
 CurlLibrary::~CurlLibrary() {
-  if (handle_) dlclose(handle_);
+  if (handle_) shared_library::Close(handle_);
 }
 
 }  // namespace eng

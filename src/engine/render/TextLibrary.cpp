@@ -1,7 +1,7 @@
 #include "engine/render/TextLibrary.h"
 
 #if !defined(PD_LINK_TEXT_LIBRARIES)
-#include <dlfcn.h>
+#include "engine/core/SharedLibrary.h"
 #endif
 
 namespace eng {
@@ -13,22 +13,12 @@ namespace {
 void* Load(const std::string&, std::string&) { return reinterpret_cast<void*>(1); }
 void Unload(void*) {}
 #else
-template <typename Fn>
-void Resolve(void* handle, const char* name, Fn& out, std::string& missing) {
-  out = reinterpret_cast<Fn>(dlsym(handle, name));
-  if (!out && missing.empty()) missing = name;
-}
-#define PD_TEXT_CALL(table, field, name) Resolve(handle, #name, table.field, missing)
+#define PD_TEXT_CALL(table, field, name) \
+  shared_library::Resolve(handle, #name, table.field, missing)
 void* Load(const std::string& file, std::string& error) {
-  // Never unmapped: FreeType and GLib beneath keep process-wide state once started.
-  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-  if (!handle) {
-    const char* why = dlerror();
-    error = why ? why : file + ": cannot be loaded";
-  }
-  return handle;
+  return shared_library::Open(file, error);
 }
-void Unload(void* handle) { dlclose(handle); }
+void Unload(void* handle) { shared_library::Close(handle); }
 #endif
 
 }  // namespace
